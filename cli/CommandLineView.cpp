@@ -1,0 +1,66 @@
+#include "CommandLineView.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+CommandLineView::CommandLineView(const CommandLineOptions& options, ReportDocument& document,
+                                 std::FILE* progress)
+    : m_options(options)
+    , m_document(document)
+    , m_progress(progress)
+{
+}
+
+void CommandLineView::setAbortSource(std::function<bool()> requested, std::function<void()> onAbort)
+{
+    m_abortRequested = std::move(requested);
+    m_onAbort = std::move(onAbort);
+}
+
+void CommandLineView::processPendingEvents()
+{
+    if (!m_aborted && m_abortRequested && m_abortRequested()) {
+        m_aborted = true;
+        m_curDir.clear();
+        if (m_onAbort)
+            m_onAbort();
+    }
+
+    if (!m_progress)
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    if (m_progressShown && now - m_lastShown < std::chrono::milliseconds(100))
+        return;
+    m_lastShown = now;
+    m_progressShown = true;
+
+    int columns = 80;
+    winsize size{};
+    if (::ioctl(::fileno(m_progress), TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+        columns = size.ws_col;
+    QString line = QStringLiteral("%1 folders, %2 files, %3 MB  %4")
+                       .arg(m_numDirs, m_numFiles, m_totSize, m_curDir);
+    // Names may hold control characters; none of them reaches the terminal.
+    for (QChar& c : line) {
+        if (c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() < 0xa0))
+            c = QLatin1Char('?');
+    }
+    if (line.size() >= columns)
+        line = line.left(columns - 2) + QChar(0x2026);
+    std::fprintf(m_progress, "\r\033[K%s", line.toLocal8Bit().constData());
+    std::fflush(m_progress);
+}
+
+QString CommandLineView::totalsLine() const
+{
+    return QStringLiteral("Folders: %1, Files: %2, Total MB: %3").arg(m_numDirs, m_numFiles, m_totSize);
+}
+
+void CommandLineView::clearProgress()
+{
+    if (m_progress && m_progressShown) {
+        std::fputs("\r\033[K", m_progress);
+        std::fflush(m_progress);
+        m_progressShown = false;
+    }
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "CommandLineOptions.h"
+#include "ScanView.h"
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+
+// The window's controls, held in memory for a run without a window. While
+// stderr is a terminal, the events points show a one-line progress display.
+class CommandLineView : public ScanView {
+public:
+    CommandLineView(const CommandLineOptions& options, ReportDocument& document, std::FILE* progress);
+
+    // Checked at every event point: when it returns true, `onAbort` runs once,
+    // as a click on Abort would.
+    void setAbortSource(std::function<bool()> requested, std::function<void()> onAbort);
+
+    bool debugChecked() const override { return m_options.debug; }
+    bool filesOverChecked() const override { return m_options.mode == CommandLineOptions::Mode::FilesOver; }
+    bool foldersOverChecked() const override { return m_options.mode == CommandLineOptions::Mode::FoldersOver; }
+    QString fileSizeText() const override { return m_options.sizeText; }
+    bool mainOnlyChecked() const override { return m_options.topLevelOnly; }
+    void setMainOnlyChecked(bool checked) override { m_options.topLevelOnly = checked; }
+    bool subDirsChecked() const override { return m_options.cascade; }
+    QString startDirectory() const override { return m_options.folder; }
+
+    void showProgressPanels() override {}
+    void setStartAndCloseVisible(bool) override {}
+    void setAbortVisible(bool) override {}
+    void setCurDirCaption(const QString& text) override { m_curDir = text; }
+    void setNumFilesCaption(const QString& text) override { m_numFiles = text; }
+    void setNumDirsCaption(const QString& text) override { m_numDirs = text; }
+    void setTotSizeCaption(const QString& text) override { m_totSize = text; }
+
+    void processPendingEvents() override;
+
+    ReportDocument& reportDocument() override { return m_document; }
+
+    // "Folders: …, Files: …, Total MB: …" from the three labels.
+    QString totalsLine() const;
+    // Removes the progress display before the final lines are written.
+    void clearProgress();
+
+    const QString& curDirCaption() const { return m_curDir; }
+
+private:
+    CommandLineOptions m_options;
+    ReportDocument& m_document;
+    std::FILE* m_progress; // null: no progress display
+    std::function<bool()> m_abortRequested;
+    std::function<void()> m_onAbort;
+    bool m_aborted = false;
+    std::chrono::steady_clock::time_point m_lastShown{};
+    bool m_progressShown = false;
+
+    QString m_curDir;
+    QString m_numFiles;
+    QString m_numDirs;
+    QString m_totSize;
+};

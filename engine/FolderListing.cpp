@@ -1,0 +1,84 @@
+#include "FolderListing.h"
+
+#include "PseudoFileSystems.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
+
+namespace {
+
+// The record getdents64 fills in; glibc does not declare it.
+struct LinuxDirent64 {
+    ino64_t d_ino;
+    off64_t d_off;
+    unsigned short d_reclen;
+    unsigned char d_type;
+    char d_name[1];
+};
+
+} // namespace
+
+FolderListing::FolderListing(const FolderLocation& where)
+{
+    const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (where.isStart ? 0 : O_NOFOLLOW);
+    UniqueFd fd(::openat(where.parentFd, where.name, flags));
+    if (fd.valid() && !PseudoFileSystems::contains(fd.get()))
+        m_fd = std::move(fd);
+}
+
+bool FolderListing::fill()
+{
+    if (!m_fd.valid())
+        return false;
+    if (!m_buffer)
+        m_buffer = std::make_unique<char[]>(kBufferSize);
+    const long read = ::syscall(SYS_getdents64, m_fd.get(), m_buffer.get(), kBufferSize);
+    if (read <= 0) {
+        // End of the listing, or the folder went away while it was read: what
+        // was listed so far stands, the rest is not there.
+        m_buffer.reset();
+        m_pos = m_end = 0;
+        return false;
+    }
+    m_pos = 0;
+    m_end = static_cast<std::size_t>(read);
+    return true;
+}
+
+bool FolderListing::next(FolderEntry& entry)
+{
+    for (;;) {
+        if (m_pos >= m_end && !fill())
+            return false;
+        const auto* record = reinterpret_cast<const LinuxDirent64*>(m_buffer.get() + m_pos);
+        m_pos += record->d_reclen;
+        const char* name = m_buffer.get() + m_pos - record->d_reclen + offsetof(LinuxDirent64, d_name);
+
+        entry.name = std::string_view(name);
+        entry.size = 0;
+        entry.isFolder = record->d_type == DT_DIR;
+        if (entry.isFolder || entry.isDotOrDotDot()) {
+            entry.isFolder = true;
+            return true;
+        }
+
+        struct stat st {};
+        if (::fstatat(m_fd.get(), name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno == ENOENT)
+                continue; // gone since it was listed
+            // Listed but not stat-able (a folder readable without search
+            // permission): still an entry, of unknown size.
+            return true;
+        }
+        entry.isFolder = S_ISDIR(st.st_mode);
+        entry.size = entry.isFolder ? 0 : static_cast<std::int64_t>(st.st_size);
+        return true;
+    }
+}

@@ -1,0 +1,184 @@
+// The walk of the folder tree and the per-level tally that turns it into rows.
+
+#include "TreeWeighScan.h"
+
+#include "CheckedArithmetic.h"
+#include "ReportDocument.h"
+#include "ReportTexts.h"
+#include "ScanView.h"
+
+#include <cmath>
+
+namespace {
+
+QString displayName(std::string_view bytes)
+{
+    // Names are bytes; only what is shown is decoded (invalid bytes as U+FFFD).
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+// Blanks and control characters around a file row's path are dropped.
+QString trimControls(const QString& text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text[first].unicode() <= 32)
+        ++first;
+    while (last > first && text[last - 1].unicode() <= 32)
+        --last;
+    return text.mid(first, last - first);
+}
+
+} // namespace
+
+QString TreeWeighScan::relativePath(const QString& path) const
+{
+    // "." and the path from the start path's closing slash on: "./Docs/".
+    return QLatin1Char('.') + path.mid(nBaseLen - 1);
+}
+
+Real TreeWeighScan::SubTreeWeigh(const QString& cStartFrom, const FolderLocation& where)
+{
+    // 1. One level deeper; L is this folder's level.
+    nLevel = checked::add(nLevel, 1);
+    const std::int32_t L = nLevel;
+    Real nOwnSum = 0;
+
+    // 2. Show the folder being read.
+    m_view.setCurDirCaption(relativePath(cStartFrom));
+    m_view.processPendingEvents();
+
+    // 3. List every entry; Abort ends the listing before its next entry.
+    FolderListing listing(where);
+    FolderEntry entry;
+    while (!bAbort && listing.next(entry)) {
+        // 4. Size in whole thousands of bytes, before the name is looked at.
+        const Real k = static_cast<Real>(entry.size / 1000);
+        if (!m_view.filesOverChecked() || k > nMinSize)
+            nOwnSum += k;
+
+        // 5. "." and ".." are neither counted nor walked.
+        if (entry.isDotOrDotDot())
+            continue;
+
+        if (entry.isFolder) {
+            // 6. A folder: counted, and walked when cascading.
+            aLevels[L].nFolders += 1;
+            nTotDirs += 1;
+            if (m_view.subDirsChecked()) {
+                const QString cChild = cStartFrom + displayName(entry.name) + QLatin1Char('/');
+                const Real r = SubTreeWeigh(cChild, FolderLocation{listing.fd(), entry.name.data()});
+                AddToTotal(r, checked::narrow<std::int16_t>(nLevel), cChild);
+            }
+        } else {
+            // 7. A file: always in the level's count; in the run's totals when
+            //    it is above the threshold of the Files Over mode.
+            aLevels[L].nFiles += 1;
+            if (!m_view.filesOverChecked() || k > nMinSize) {
+                nTotFiles += 1;
+                if (m_view.filesOverChecked()) {
+                    nTotSize += k;
+                    const QString path = trimControls(relativePath(cStartFrom + displayName(entry.name)));
+                    vReport->write(ReportTexts::fileRow(m_format, k / 1000.0, path));
+                }
+                if (std::fmod(std::trunc(nTotFiles), 1000.0) == 0) {
+                    m_view.setNumFilesCaption(m_format.format(nTotFiles, 0));
+                    m_view.processPendingEvents();
+                }
+            }
+        }
+    }
+
+    // 8. The listing is closed when `listing` goes; record the own sum.
+    aLevels[L].nSize += nOwnSum;
+    if (L > nMaxLevel)
+        nMaxLevel = checked::narrow<std::int16_t>(L);
+
+    // 9. Debug row.
+    if (bDebug)
+        LogDebug(QStringLiteral("SubTreeWeigh()"),
+                 ReportTexts::debugLevelText(m_format, L, nMaxLevel, nOwnSum, relativePath(cStartFrom)));
+
+    // 10. Back to the parent's level.
+    nLevel = checked::sub(nLevel, 1);
+    return nOwnSum;
+}
+
+void TreeWeighScan::AddToTotal(Real /*nThisSize*/, std::int16_t nThisLevel, const QString& cDirName)
+{
+    // Every figure of the roll-up comes from the level table, not from the
+    // folder's own sum passed in.
+
+    // 1. Roll-up sum over the parent's level and every deeper one recorded.
+    Real S = 0;
+    for (int i = nThisLevel; i <= nMaxLevel; ++i)
+        S += aLevels[i].nSize;
+
+    // 2. Debug row, for every roll-up.
+    if (bDebug)
+        LogDebug(QStringLiteral("AddToTotal()"),
+                 ReportTexts::debugLevelText(m_format, nThisLevel, nMaxLevel, S, relativePath(cDirName)));
+
+    // 3. With top-level totals only, deeper folders pile up in the table.
+    // 4. A file list has no folder rows.
+    const bool deeperThanTopLevel = nThisLevel >= 2 && m_view.mainOnlyChecked();
+    if (!deeperThanTopLevel && !m_view.filesOverChecked())
+        writeFolderRowAndClear(S, nThisLevel, cDirName);
+
+    // 9. Every roll-up ends with the labels.
+    showTotals();
+}
+
+void TreeWeighScan::writeFolderRowAndClear(Real S, std::int16_t nThisLevel, const QString& cDirName)
+{
+    // 5. Path text and level label.
+    QString cPathText = ReportTexts::escapeHtml(relativePath(cDirName));
+    QString cLevelLabel;
+    if (nMaxLevel > 1) {
+        cLevelLabel = QString::number(nMaxLevel);
+    } else if (m_view.mainOnlyChecked()) {
+        cLevelLabel = QStringLiteral("Main");
+        cPathText = QLatin1String("<b>") + ReportTexts::escapeHtml(m_view.startDirectory())
+            + QLatin1String("</b>");
+    } else {
+        cLevelLabel = QStringLiteral("1");
+    }
+
+    // 6. The row, unless the Folders Over threshold keeps it out.
+    if (!m_view.foldersOverChecked() || S > nMinSize) {
+        Real nFiles = 0;
+        Real nFolders = 0;
+        GetTotSubs(checked::narrow<std::int16_t>(checked::add(nThisLevel, 1)), nFiles, nFolders);
+        cAltClass = cAltClass.isEmpty() ? ReportTexts::altClass() : QString();
+        vReport->write(ReportTexts::folderRow(m_format, cAltClass, S / 1000.0, cLevelLabel, nFiles,
+                                              nFolders, cPathText));
+        nTotSize += S;
+    }
+
+    // 7. Clear the folder's own level and the deeper ones, row or not.
+    const std::int32_t lastToClear = checked::add(nMaxLevel, 2);
+    for (std::int32_t i = checked::add(nThisLevel, 1); i <= lastToClear; ++i)
+        aLevels[i] = rEmptyLevel;
+
+    // 8. The next folder starts from level 1 again.
+    nMaxLevel = 1;
+}
+
+void TreeWeighScan::GetTotSubs(std::int16_t nThisLevel, Real& nFiles, Real& nFolders)
+{
+    nFiles = 0;
+    nFolders = 0;
+    const std::int32_t last = checked::add(nMaxLevel, 1);
+    for (std::int32_t i = nThisLevel; i <= last; ++i) {
+        nFiles += aLevels[i].nFiles;
+        nFolders += aLevels[i].nFolders;
+    }
+}
+
+void TreeWeighScan::showTotals()
+{
+    m_view.setNumFilesCaption(m_format.format(nTotFiles, 0));
+    m_view.setNumDirsCaption(m_format.format(nTotDirs, 0));
+    m_view.setTotSizeCaption(m_format.format(nTotSize / 1000.0, 3));
+    m_view.processPendingEvents();
+}

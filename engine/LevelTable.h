@@ -1,0 +1,36 @@
+#pragma once
+
+#include "ScanErrors.h"
+
+#include <array>
+
+using Real = double;
+
+// The tallies of the walk at one depth.
+struct TLevelTally {
+    Real nFolders = 0; // subfolder entries listed by the folders walked at this level
+    Real nFiles = 0;   // file entries listed there
+    Real nSize = 0;    // sum of their own sums, thousands of bytes
+};
+
+// Levels 0 to 300; any other index raises ERangeError instead of reaching
+// outside the table.
+class TLevelTable {
+public:
+    static constexpr int kFirst = 0;
+    static constexpr int kLast = 300;
+
+    TLevelTally& operator[](int index)
+    {
+        if (index < kFirst || index > kLast)
+            throw ERangeError();
+        return m_levels[static_cast<std::size_t>(index)];
+    }
+    const TLevelTally& operator[](int index) const
+    {
+        return const_cast<TLevelTable&>(*this)[index];
+    }
+
+private:
+    std::array<TLevelTally, kLast - kFirst + 1> m_levels{};
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+// Errors that end a scan run. They carry the exact message the user sees in
+// the error box (or on the command line's stderr).
+class ScanError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Checked integer arithmetic left its type's range.
+class EIntOverflow : public ScanError {
+public:
+    EIntOverflow() : ScanError("Integer overflow") {}
+};
+
+// A value narrowed to a smaller integer type, or a table index, was out of range.
+class ERangeError : public ScanError {
+public:
+    ERangeError() : ScanError("Range check error") {}
+};

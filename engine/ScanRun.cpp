@@ -1,0 +1,101 @@
+// A scan run: settings, report head and footer, progress display, start folder.
+
+#include "TreeWeighScan.h"
+
+#include "CheckedArithmetic.h"
+#include "ReportDocument.h"
+#include "ReportTexts.h"
+#include "ScanView.h"
+#include "ThresholdText.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+
+TreeWeighScan::TreeWeighScan(ScanView& view, NumberFormat numberFormat)
+    : m_view(view)
+    , m_format(std::move(numberFormat))
+{
+}
+
+void TreeWeighScan::RunTreeWeigh()
+{
+    // 1. Depth counters.
+    nLevel = 0;
+    nMaxLevel = 0;
+
+    // 2. The debug switch holds for the whole run.
+    bDebug = m_view.debugChecked();
+
+    // 3. The threshold, in the Over modes only: the entry is in megabytes,
+    //    nMinSize in thousands of bytes, multiplied in checked 32-bit arithmetic.
+    if (m_view.filesOverChecked() || m_view.foldersOverChecked())
+        nMinSize = checked::mul(thresholdTextToInt(m_view.fileSizeText()), 1000);
+
+    // 4. Clear the level table.
+    for (int i = TLevelTable::kFirst; i <= TLevelTable::kLast; ++i)
+        aLevels[i] = rEmptyLevel;
+
+    // 5. The report pane's document.
+    obtainReportDocument();
+
+    // 6.-7. Head and the table header of the mode.
+    vReport->clear();
+    vReport->write(ReportTexts::head());
+    vReport->write(m_view.filesOverChecked() ? ReportTexts::fileListHeader()
+                                             : ReportTexts::folderHeader());
+
+    // 8.-9. The walk.
+    bAbort = false;
+    GetSubTreeWeighs();
+
+    // 10. Footer; the closed report stays on show until the next run.
+    vReport->write(ReportTexts::footer());
+    vReport->close();
+}
+
+void TreeWeighScan::GetSubTreeWeighs()
+{
+    // 1. Totals.
+    nTotSize = 0;
+    nTotDirs = 0;
+    nTotFiles = 0;
+    nLevel = 0;
+
+    // 2. The progress panels; no run hides them again.
+    m_view.showProgressPanels();
+
+    // 3. A file list has no top-level totals.
+    if (m_view.filesOverChecked())
+        m_view.setMainOnlyChecked(false);
+
+    // 4. The running look, on screen before the walk starts.
+    m_view.setStartAndCloseVisible(false);
+    m_view.setAbortVisible(true);
+    m_view.processPendingEvents();
+
+    // 5. The start path always ends with a slash; the root already does.
+    const QString directory = m_view.startDirectory();
+    if (directory.isEmpty())
+        throw ERangeError();
+    const QString cStartPath = directory.endsWith(QLatin1Char('/')) ? directory
+                                                                     : directory + QLatin1Char('/');
+
+    // 6. Where relative paths start.
+    nBaseLen = checked::narrow<std::int16_t>(cStartPath.size());
+
+    // 7. Walk the start folder.
+    const QByteArray startBytes = QFile::encodeName(cStartPath);
+    const Real size = SubTreeWeigh(cStartPath, FolderLocation{AT_FDCWD, startBytes.constData(), true});
+
+    // 8. Roll the start folder up last.
+    AddToTotal(size, checked::narrow<std::int16_t>(nLevel), cStartPath);
+
+    // 9. The end text of the current-folder strip.
+    m_view.setCurDirCaption(cStartPath + QLatin1String("..."));
+
+    // 10. Back to the idle look.
+    m_view.setStartAndCloseVisible(true);
+    m_view.setAbortVisible(false);
+    m_view.processPendingEvents();
+}

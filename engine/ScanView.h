@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+class ReportDocument;
+
+// What a scan run reads from and writes to the window's controls. The engine
+// calls each operation at the moment it needs it, so a control changed while
+// pending events are processed takes effect for the rest of the run.
+class ScanView {
+public:
+    virtual ~ScanView() = default;
+
+    virtual bool debugChecked() const = 0;       // CB_Debug
+    virtual bool filesOverChecked() const = 0;   // RB_FilesOver
+    virtual bool foldersOverChecked() const = 0; // RB_FoldersOver
+    virtual QString fileSizeText() const = 0;    // E_FileSize
+    virtual bool mainOnlyChecked() const = 0;    // CB_MainOnly
+    virtual void setMainOnlyChecked(bool checked) = 0;
+    virtual bool subDirsChecked() const = 0;     // CheckBox_SubDirs
+    virtual QString startDirectory() const = 0;  // DirectoryListBox_Start.Directory
+
+    virtual void showProgressPanels() = 0;                // P_Searched, P_Found
+    virtual void setStartAndCloseVisible(bool visible) = 0; // I_Start, I_Close
+    virtual void setAbortVisible(bool visible) = 0;         // I_Abort
+    virtual void setCurDirCaption(const QString& text) = 0;   // L_CurDir
+    virtual void setNumFilesCaption(const QString& text) = 0; // L_NumFiles
+    virtual void setNumDirsCaption(const QString& text) = 0;  // L_NumDirs
+    virtual void setTotSizeCaption(const QString& text) = 0;  // L_TotSize
+
+    virtual void processPendingEvents() = 0;
+
+    // The document of the report pane (WB_Files).
+    virtual ReportDocument& reportDocument() = 0;
+};

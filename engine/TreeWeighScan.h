@@ -1,0 +1,44 @@
+#pragma once
+
+#include "FolderListing.h"
+#include "NumberFormat.h"
+#include "ScanState.h"
+
+#include <cstdint>
+
+class ScanView;
+
+// One scan run, from the Start command to the closed report: the run's
+// settings and progress display (ScanRun.cpp), the walk and the per-level
+// tally (FolderTally.cpp), and the report's debug rows (ReportWriting.cpp).
+// The state outlives each run; the window (or the command-line tool) keeps
+// one instance for the program's lifetime and provides the view operations.
+class TreeWeighScan : private ScanState {
+public:
+    explicit TreeWeighScan(ScanView& view, NumberFormat numberFormat = NumberFormat::system());
+
+    // Runs one scan into the view's report document. Errors pass out to the
+    // caller and end the run where they are raised.
+    void RunTreeWeigh();
+
+    // The Abort command's part in the engine: every open listing ends before
+    // its next entry.
+    void requestAbort() { bAbort = true; }
+
+    const ScanState& state() const { return *this; }
+
+    void GetSubTreeWeighs();
+    Real SubTreeWeigh(const QString& cStartFrom, const FolderLocation& where);
+    void AddToTotal(Real nThisSize, std::int16_t nThisLevel, const QString& cDirName);
+    void GetTotSubs(std::int16_t nThisLevel, Real& nFiles, Real& nFolders);
+    QString LogDebug(const QString& cProc, const QString& cLog);
+
+private:
+    void obtainReportDocument();
+    QString relativePath(const QString& path) const;
+    void writeFolderRowAndClear(Real nRollUpSize, std::int16_t nThisLevel, const QString& cDirName);
+    void showTotals();
+
+    ScanView& m_view;
+    const NumberFormat m_format;
+};
