@@ -1,0 +1,58 @@
+#include "NumberFormat.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct FormatCase {
+    const char* thousands;
+    const char* decimal;
+    double value;
+    int decimals;
+    int width;
+    const char* expected;
+};
+
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.expected; }
+
+class NumberFormatCases : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(NumberFormatCases, FormatsWithTheGivenSeparators)
+{
+    const FormatCase& c = GetParam();
+    const NumberFormat fmt(QString::fromUtf8(c.thousands), QString::fromUtf8(c.decimal));
+    EXPECT_EQ(fmt.format(c.value, c.decimals, c.width).toStdString(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NumberFormatCases,
+    ::testing::Values(
+        // "%12.3n"
+        FormatCase{",", ".", 1234.567, 3, 12, "   1,234.567"},
+        FormatCase{",", ".", 0.5, 3, 12, "       0.500"},
+        FormatCase{",", ".", 123456789.012, 3, 12, "123,456,789.012"},
+        FormatCase{".", ",", 1234.567, 3, 12, "   1.234,567"},
+        FormatCase{",", ".", 150.1, 3, 12, "     150.100"},
+        FormatCase{",", ".", 0.001, 3, 12, "       0.001"},
+        // "%.0n"
+        FormatCase{",", ".", 1234, 0, 0, "1,234"},
+        FormatCase{",", ".", 0, 0, 0, "0"},
+        FormatCase{",", ".", 999, 0, 0, "999"},
+        FormatCase{",", ".", 1000000, 0, 0, "1,000,000"},
+        FormatCase{".", ",", 1234567, 0, 0, "1.234.567"},
+        // "%12n" and "%.3n"
+        FormatCase{",", ".", 150000, 2, 12, "  150,000.00"},
+        FormatCase{",", ".", 153.103, 3, 0, "153.103"},
+        FormatCase{",", ".", -1234.5, 1, 0, "-1,234.5"},
+        // separators of other regions, several characters long or not ASCII
+        FormatCase{"\u202f", ",", 1234567.891, 3, 0, "1\u202f234\u202f567,891"},
+        FormatCase{"", ".", 1234567, 0, 0, "1234567"}));
+
+TEST(NumberFormatSystem, CLocaleGivesCommaAndFullStop)
+{
+    // The test runner's environment pins LC_ALL=C (see tests/engine/CMakeLists.txt).
+    const NumberFormat fmt = NumberFormat::system();
+    EXPECT_EQ(fmt.format(1234.5, 3, 0).toStdString(), "1,234.500");
+}
+
+} // namespace

@@ -1,0 +1,156 @@
+// A run as the window sees it: start path, look, labels, stripes across runs.
+
+#include "EngineTestHelpers.h"
+#include "TempTree.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ScanRun : public ::testing::Test {
+protected:
+    TempTree tree;
+    ScanFixture fx;
+
+    void SetUp() override
+    {
+        tree.folder("Data");
+        fx.view.directory = QString::fromStdString(tree.path("Data"));
+    }
+    std::string rows() const { return rowsOf(fx.view.document.text()); }
+};
+
+TEST_F(ScanRun, AnEmptyStartFolderGivesOneRow)
+{
+    const struct {
+        bool mainOnly;
+        std::string label;
+        std::string path;
+    } cases[] = {{false, "1", "./"}, {true, "Main", "<b>" + tree.path("Data") + "</b>"}};
+    for (const auto& c : cases) {
+        ScanFixture fresh;
+        fresh.view.directory = fx.view.directory;
+        fresh.view.mainOnly = c.mainOnly;
+        fresh.run();
+        EXPECT_EQ(rowsOf(fresh.view.document.text()), expectedFolderRow(true, "       0.000", c.label, "0", "0", c.path));
+        EXPECT_EQ(utf8(fresh.view.numDirs), "0");
+        EXPECT_EQ(utf8(fresh.view.numFiles), "0");
+        EXPECT_EQ(utf8(fresh.view.totSize), "0.000");
+    }
+}
+
+TEST_F(ScanRun, StartPathEndsWithOneSlashAndSetsWhereRelativePathsBegin)
+{
+    fx.view.directory = QString::fromStdString(tree.path("Data") + "/");
+    fx.run();
+    EXPECT_EQ(fx.scan->state().nBaseLen, static_cast<int>(tree.path("Data").size() + 1));
+    EXPECT_EQ(utf8(fx.view.curDir), tree.path("Data") + "/...");
+}
+
+TEST_F(ScanRun, AnEmptyStartFolderPathEndsTheRunAfterTheHeader)
+{
+    fx.view.directory.clear();
+    EXPECT_THROW(fx.run(), ERangeError);
+    EXPECT_EQ(rows(), "");
+    EXPECT_FALSE(fx.view.document.closed());
+}
+
+TEST_F(ScanRun, TheRunningLookIsOnScreenDuringTheWalkAndIdleAfter)
+{
+    tree.folder("Data/sub");
+    bool runningLookAtEveryWalkEvent = true;
+    int walkEvents = 0;
+    fx.view.onEvents = [&](RecordingView& view) {
+        if (!view.curDir.endsWith(QLatin1String("..."))) {
+            ++walkEvents;
+            runningLookAtEveryWalkEvent &= view.abortVisible && !view.startAndCloseVisible && view.panelsShown;
+        }
+    };
+    fx.run();
+    EXPECT_GT(walkEvents, 0);
+    EXPECT_TRUE(runningLookAtEveryWalkEvent);
+    EXPECT_TRUE(fx.view.startAndCloseVisible);
+    EXPECT_FALSE(fx.view.abortVisible);
+    // Step 4's event point, two per folder (entering it, its roll-up), step 10's.
+    EXPECT_EQ(fx.view.eventPoints, 1 + 2 * 2 + 1);
+}
+
+TEST_F(ScanRun, TheStripeCarriesOnFromOneRunToTheNext)
+{
+    fx.view.mainOnly = false;
+    fx.run(); // one row, striped
+    EXPECT_EQ(rows(), expectedFolderRow(true, "       0.000", "1", "0", "0", "./"));
+    fx.run(); // odd count before: this run starts plain
+    EXPECT_EQ(rows(), expectedFolderRow(false, "       0.000", "1", "0", "0", "./"));
+    EXPECT_EQ(fx.view.document.clears(), 2);
+}
+
+TEST_F(ScanRun, SizesAreWholeThousandsPerEntry)
+{
+    for (int i = 0; i < 5; ++i)
+        tree.file("Data/small" + std::to_string(i), 999);
+    tree.file("Data/one", 1999);
+    fx.view.mainOnly = false;
+    fx.run();
+    EXPECT_EQ(rows(), expectedFolderRow(true, "       0.001", "1", "6", "0", "./"));
+}
+
+TEST_F(ScanRun, FilesOverListsOnlyFilesAboveTheThreshold)
+{
+    tree.file("Data/at", 100000999);
+    tree.file("Data/above", 100001000);
+    fx.view.filesOver = true;
+    fx.view.sizeText = QStringLiteral("100");
+    fx.run();
+    EXPECT_EQ(rows(), expectedFileRow("     100.001", "./above"));
+    EXPECT_EQ(utf8(fx.view.numFiles), "1");
+}
+
+TEST_F(ScanRun, FoldersOverSkipsAFolderAtTheThresholdButStillClears)
+{
+    tree.folder("Data/equal");
+    tree.file("Data/equal/f", 1000000); // exactly 1 MB
+    tree.folder("Data/equal/below");
+    tree.file("Data/equal/below/g", 2000000);
+    fx.view.foldersOver = true;
+    fx.view.mainOnly = false;
+    fx.view.sizeText = QStringLiteral("1");
+    fx.run();
+    EXPECT_EQ(rows(), expectedFolderRow(true, "       2.000", "3", "1", "0", "./equal/below/"));
+    EXPECT_EQ(utf8(fx.view.totSize), "2.000");
+}
+
+TEST_F(ScanRun, TopLevelOnlyLabelsTheDeepestLevelBelowEachSubfolder)
+{
+    tree.folder("Data/flat");
+    tree.folder("Data/deep");
+    tree.folder("Data/deep/a");
+    tree.folder("Data/deep/a/b");
+    tree.file("Data/deep/a/b/f", 5000);
+    fx.run();
+    const std::string report = rows();
+    EXPECT_NE(report.find("<td class=\"Lvl\">2</td><td class=\"Lvl\">0</td><td class=\"Lvl\">0</td><td> ./flat/"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find(">       0.005</td><td class=\"Lvl\">4</td><td class=\"Lvl\">1</td>"
+                          "<td class=\"Lvl\">2</td><td> ./deep/"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("<td class=\"Lvl\">Main</td>"), std::string::npos);
+}
+
+TEST_F(ScanRun, TheFilesLabelMovesAtEveryThousandthCountedFile)
+{
+    for (int i = 0; i < 2100; ++i)
+        tree.file("Data/f" + std::to_string(i));
+    QStringList seen;
+    fx.view.onEvents = [&](RecordingView& view) {
+        if (seen.isEmpty() || seen.back() != view.numFiles)
+            seen << view.numFiles;
+    };
+    fx.run();
+    EXPECT_EQ(seen, (QStringList{QString(), QStringLiteral("1,000"), QStringLiteral("2,000"),
+                                 QStringLiteral("2,100")}));
+}
+
+} // namespace
