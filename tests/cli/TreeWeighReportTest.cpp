@@ -1,0 +1,175 @@
+// treeweigh-report end to end: a real process over real temporary trees.
+
+#include "TempTree.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ProcessResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the tool; `whileRunning` gets its pid and its stdout descriptor
+// before anything has been read from it.
+ProcessResult runReport(std::vector<std::string> arguments,
+                        const std::function<void(pid_t, int)>& whileRunning = {})
+{
+    int out[2], err[2];
+    if (::pipe(out) != 0 || ::pipe(err) != 0)
+        return {};
+    arguments.insert(arguments.begin(), TREEWEIGH_REPORT);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(out[1], STDOUT_FILENO);
+        ::dup2(err[1], STDERR_FILENO);
+        ::close(out[0]);
+        ::close(err[0]);
+        std::vector<char*> argv;
+        for (auto& a : arguments)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    ::close(err[1]);
+    if (whileRunning)
+        whileRunning(pid, out[0]);
+
+    ProcessResult result;
+    // Read both pipes together so that neither fills up.
+    pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+    int open = 2;
+    while (open > 0 && ::poll(fds, 2, -1) > 0) {
+        for (auto& p : fds) {
+            if (p.fd < 0 || !(p.revents & (POLLIN | POLLHUP)))
+                continue;
+            char buffer[65536];
+            const ssize_t n = ::read(p.fd, buffer, sizeof buffer);
+            if (n <= 0) {
+                ::close(p.fd);
+                p.fd = -1;
+                --open;
+            } else {
+                (p.fd == fds[0].fd ? result.out : result.err).append(buffer, static_cast<std::size_t>(n));
+            }
+        }
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return result;
+}
+
+std::string lastLine(const std::string& text)
+{
+    std::string trimmed = text;
+    while (!trimmed.empty() && trimmed.back() == '\n')
+        trimmed.pop_back();
+    return trimmed.substr(trimmed.rfind('\n') == std::string::npos ? 0 : trimmed.rfind('\n') + 1);
+}
+
+const std::string kFooter = "</table></body>\r\n";
+
+class TreeWeighReport : public ::testing::Test {
+protected:
+    TempTree tree;
+    void SetUp() override
+    {
+        tree.folder("Data");
+        tree.file("Data/a.txt", 2500);
+        tree.folder("Data/Docs");
+        tree.file("Data/Docs/r.doc", 150000000);
+    }
+};
+
+TEST_F(TreeWeighReport, WritesTheReportToStdoutAndTheLabelsToStderr)
+{
+    const ProcessResult r = runReport({"--all-levels", tree.path("Data")});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(r.out.starts_with("<head>\r\n"));
+    EXPECT_TRUE(r.out.ends_with(kFooter));
+    EXPECT_NE(r.out.find("<td> ./Docs/ "), std::string::npos);
+    EXPECT_EQ(r.out.find("\n\n"), std::string::npos) << "every line ends with CR LF";
+    EXPECT_EQ(lastLine(r.err), "Folders: 1, Files: 2, Total MB: 150.002");
+}
+
+TEST_F(TreeWeighReport, FolderIsGivenAsTheFolderListWouldGiveIt)
+{
+    const ProcessResult r = runReport({tree.path("Data") + "/Docs/../"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("<b>" + tree.path("Data") + "</b>"), std::string::npos);
+}
+
+TEST_F(TreeWeighReport, FilesOverListsFilesWithTheSizeTextAsTyped)
+{
+    const ProcessResult r = runReport({"--mode", "files-over", "--size", "$64", tree.path("Data")});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("     150.000 </td><td> ./Docs/r.doc "), std::string::npos) << r.out;
+    EXPECT_EQ(lastLine(r.err), "Folders: 1, Files: 1, Total MB: 150.000");
+}
+
+TEST_F(TreeWeighReport, WrongUseExitsTwoWithNothingOnStdout)
+{
+    tree.file("plain", 10);
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"--mode", "sideways", tree.path("Data")},
+        {"--frobnicate", tree.path("Data")},
+        {tree.path("missing")},
+        {tree.path("plain")},
+    };
+    for (const auto& arguments : cases) {
+        const ProcessResult r = runReport(arguments);
+        EXPECT_EQ(r.exitCode, 2) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("treeweigh-report: "), std::string::npos);
+    }
+}
+
+TEST_F(TreeWeighReport, AnErrorExitsOneWithWhatWasWritten)
+{
+    tree.folder("deep");
+    ::close(tree.chain("deep", 300, "d"));
+    const ProcessResult r = runReport({tree.path("deep")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.out.starts_with("<head>\r\n"));
+    EXPECT_FALSE(r.out.ends_with(kFooter));
+    EXPECT_NE(r.err.find("treeweigh-report: Range check error\n"), std::string::npos) << r.err;
+    EXPECT_TRUE(lastLine(r.err).starts_with("Folders: ")) << r.err;
+}
+
+TEST_F(TreeWeighReport, InterruptIsTheAbortCommand)
+{
+    // Enough folder rows to fill the pipe: the tool blocks on stdout until
+    // the interrupt has been sent, so the signal lands mid-walk.
+    tree.folder("wide");
+    for (int i = 0; i < 3000; ++i)
+        tree.folder("wide/folder-with-a-long-name-" + std::to_string(i));
+    const ProcessResult r = runReport({"--all-levels", tree.path("wide")}, [](pid_t pid, int out) {
+        pollfd p{out, POLLIN, 0};
+        ::poll(&p, 1, 10000); // the first block of the report has been written
+        ::usleep(200000);
+        ::kill(pid, SIGINT);
+    });
+    EXPECT_EQ(r.exitCode, 130) << r.err;
+    EXPECT_TRUE(r.out.ends_with(kFooter)) << "the report is completed after the abort";
+    const auto rows = std::count(r.out.begin(), r.out.end(), '\n') - 18 - 2 - 1;
+    EXPECT_LT(rows, 3001) << "the walk stopped early";
+    EXPECT_GT(rows, 0);
+    EXPECT_NE(r.out.rfind("<td> ./ "), std::string::npos) << "the start folder's row comes last";
+}
+
+} // namespace
