@@ -1,6 +1,7 @@
 #pragma once
 
 #include "NumberFormat.h"
+#include "QtPrinters.h"
 #include "RecordingView.h"
 #include "ReportTexts.h"
 #include "TreeWeighScan.h"
