@@ -25,6 +25,13 @@ public:
     // its next entry.
     void requestAbort() { bAbort = true; }
 
+    // When the window is first shown: no debug rows, an all-zero empty level.
+    void resetForFirstShow()
+    {
+        bDebug = false;
+        rEmptyLevel = TLevelTally{};
+    }
+
     const ScanState& state() const { return *this; }
 
     void GetSubTreeWeighs();

@@ -1,0 +1,22 @@
+#include "ErrorText.h"
+
+namespace ErrorText {
+
+QString forMessageBox(const QString& message)
+{
+    if (!message.isEmpty() && message.back() > QLatin1Char('.'))
+        return message + QLatin1Char('.');
+    return message;
+}
+
+QString forApplicationError(const QString& className, const QString& module, const void* address,
+                            const QString& message)
+{
+    const QString stop = !message.isEmpty() && message.back() == QLatin1Char('.') ? QString() : QStringLiteral(".");
+    return QStringLiteral("Exception %1 in module %2 at %3.\r\n%4%5\r\n")
+        .arg(className, module,
+             QStringLiteral("%1").arg(reinterpret_cast<quintptr>(address), int(sizeof(void*) * 2), 16, QLatin1Char('0')).toUpper(),
+             message, stop);
+}
+
+} // namespace ErrorText

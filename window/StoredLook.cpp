@@ -1,0 +1,60 @@
+#include "StoredLook.h"
+
+#include <QFont>
+#include <QLabel>
+#include <QWidget>
+
+namespace {
+
+void registerSubstitutes()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    // Metric-compatible or close faces of Debian's fonts.
+    QFont::insertSubstitutions(QStringLiteral("Arial"), {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(QStringLiteral("Courier"),
+                               {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
+}
+
+void applyTo(QWidget* widget)
+{
+    const QString spec = widget->property("pixelFont").toString();
+    if (!spec.isEmpty()) {
+        const QStringList parts = spec.split(QLatin1Char(','));
+        QFont font(parts.value(0));
+        font.setPixelSize(parts.value(1).toInt());
+        font.setBold(parts.value(2) == QLatin1String("bold"));
+        widget->setFont(font);
+    }
+    const QString color = widget->property("fontColor").toString();
+    if (!color.isEmpty()) {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::WindowText, QColor(color));
+        palette.setColor(QPalette::Text, QColor(color));
+        widget->setPalette(palette);
+    }
+}
+
+} // namespace
+
+void StoredLook::apply(QWidget* root)
+{
+    registerSubstitutes();
+    applyTo(root);
+    const QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    for (QWidget* widget : widgets)
+        applyTo(widget);
+    for (QWidget* widget : widgets)
+        fitLabel(widget);
+}
+
+void StoredLook::fitLabel(QWidget* widget)
+{
+    auto* label = qobject_cast<QLabel*>(widget);
+    if (label && label->property("autoSize").toBool())
+        label->resize(label->sizeHint());
+}

@@ -1,0 +1,73 @@
+#include "TDriveComboBox.h"
+
+#include "TDirectoryListBox.h"
+
+#include <QDir>
+#include <QFileIconProvider>
+#include <QSignalBlocker>
+#include <QStyle>
+
+namespace {
+
+QIcon typeIcon(const QStyle* style, const QString& type)
+{
+    static const QStringList network = {QStringLiteral("nfs"), QStringLiteral("nfs4"), QStringLiteral("cifs"),
+                                        QStringLiteral("smb3"), QStringLiteral("sshfs"), QStringLiteral("fuse.sshfs")};
+    if (network.contains(type))
+        return style->standardIcon(QStyle::SP_DriveNetIcon);
+    if (type == QLatin1String("iso9660") || type == QLatin1String("udf"))
+        return style->standardIcon(QStyle::SP_DriveCDIcon);
+    if (type == QLatin1String("vfat") || type == QLatin1String("exfat"))
+        return style->standardIcon(QStyle::SP_DriveFDIcon);
+    return style->standardIcon(QStyle::SP_DriveHDIcon);
+}
+
+} // namespace
+
+TDriveComboBox::TDriveComboBox(QWidget* parent) : QComboBox(parent)
+{
+    m_mounts = MountedFileSystems::list();
+    for (const MountedFileSystem& mount : m_mounts)
+        addItem(typeIcon(style(), mount.type), mount.mountPoint + QStringLiteral("  [") + mount.label + QLatin1Char(']'));
+    m_shownIndex = static_cast<int>(MountedFileSystems::indexHolding(m_mounts, QDir::currentPath()));
+    setCurrentIndex(m_shownIndex);
+    connect(this, &QComboBox::activated, this, &TDriveComboBox::driveChosen);
+}
+
+void TDriveComboBox::setDirList(TDirectoryListBox* dirList)
+{
+    m_dirList = dirList;
+    if (m_dirList) {
+        connect(m_dirList, &TDirectoryListBox::directoryChanged, this, &TDriveComboBox::folderOpened);
+        folderOpened(m_dirList->directory());
+    }
+}
+
+QString TDriveComboBox::currentMountPoint() const
+{
+    return m_shownIndex >= 0 ? m_mounts[m_shownIndex].mountPoint : QString();
+}
+
+void TDriveComboBox::folderOpened(const QString& folder)
+{
+    const qsizetype index = MountedFileSystems::indexHolding(m_mounts, folder);
+    if (index < 0)
+        return;
+    m_currentFolders[m_mounts[index].mountPoint] = folder;
+    m_shownIndex = static_cast<int>(index);
+    const QSignalBlocker blocker(this);
+    setCurrentIndex(m_shownIndex);
+}
+
+void TDriveComboBox::driveChosen(int index)
+{
+    if (index < 0 || index >= m_mounts.size() || !m_dirList)
+        return;
+    const QString mountPoint = m_mounts[index].mountPoint;
+    const QString folder = m_currentFolders.value(mountPoint, mountPoint);
+    if (!m_dirList->setDirectory(folder)) {
+        // Unreadable: the start folder stays as it was, and so does the list.
+        const QSignalBlocker blocker(this);
+        setCurrentIndex(m_shownIndex);
+    }
+}

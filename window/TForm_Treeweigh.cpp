@@ -1,0 +1,293 @@
+#include "TForm_Treeweigh.h"
+
+#include "AnchorLayout.h"
+#include "StoredLook.h"
+#include "TreeWeighScan.h"
+#include "UnitRegistryFunctions.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
+TForm_Treeweigh* Form_Treeweigh = nullptr;
+
+const QString TForm_Treeweigh::kApplicationKey = QStringLiteral("BrTreeWeigh");
+
+namespace {
+
+#ifdef TREEWEIGH_CLIENT_WIDTH
+// This build stores a smaller window; the anchors derive everything else.
+const QSize kStoredClientSize(TREEWEIGH_CLIENT_WIDTH, TREEWEIGH_CLIENT_HEIGHT);
+#endif
+
+// A run in progress, for the handlers that may be reached while it runs.
+class RunScope {
+public:
+    RunScope(TForm_Treeweigh& form, bool& running) : m_form(form), m_running(running) { m_running = true; }
+    ~RunScope()
+    {
+        m_running = false;
+        // An error ended the run before the report was closed: show what it wrote.
+        if (!m_form.WB_Files->isClosed())
+            m_form.WB_Files->showWritten();
+    }
+
+private:
+    TForm_Treeweigh& m_form;
+    bool& m_running;
+};
+
+} // namespace
+
+static void initPictures()
+{
+    // The pictures are compiled into a static library: register them.
+    Q_INIT_RESOURCE(treeweigh);
+}
+
+TForm_Treeweigh::TForm_Treeweigh(QWidget* parent) : QWidget(parent)
+{
+    initPictures();
+    setupUi(this);
+    Form_Treeweigh = this;
+    DriveComboBox_Start->setDirList(DirectoryListBox_Start);
+    m_minOuter = QSize(property("minOuterWidth").toInt(), property("minOuterHeight").toInt());
+    StoredLook::apply(this);
+#ifdef TREEWEIGH_CLIENT_WIDTH
+    resize(kStoredClientSize);
+#endif
+    AnchorLayout::install(this);
+    applyMinimumSize();
+}
+
+TForm_Treeweigh::~TForm_Treeweigh()
+{
+    if (Form_Treeweigh == this)
+        Form_Treeweigh = nullptr;
+}
+
+void TForm_Treeweigh::RunTreeWeigh()
+{
+    m_scan->RunTreeWeigh();
+}
+
+// --- Minimum size -----------------------------------------------------------
+
+int TForm_Treeweigh::outerHeight() const
+{
+    return frameGeometry().height();
+}
+
+void TForm_Treeweigh::applyMinimumSize()
+{
+    const QSize frame = frameGeometry().size() - geometry().size();
+    setMinimumSize(m_minOuter - frame);
+}
+
+void TForm_Treeweigh::setMinimumOuterHeight(int height)
+{
+    m_minOuter.setHeight(height);
+    applyMinimumSize();
+    // A lower window grows at once, its top edge staying where it is.
+    if (outerHeight() < height)
+        resize(width(), height - (frameGeometry().height() - this->height()));
+}
+
+// --- Show and close ---------------------------------------------------------
+
+void TForm_Treeweigh::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    FormShow();
+    applyMinimumSize();
+    // Once, after the placement is restored: the stored width and height
+    // stay, the stored place only chooses the screen.
+    centreOnNearestScreen();
+}
+
+void TForm_Treeweigh::FormShow()
+{
+    L_CurDir->clear();                                                    // 1
+    UnitRegistryFunctions::LoadFormPosition(kApplicationKey, this);       // 2
+    I_Close->show();                                                      // 3
+    I_Abort->hide();
+    I_Abort->move(I_Abort->x(), I_Close->y());                            // 4
+    I_Abort->move(I_Close->x(), I_Abort->y());
+    E_FileSize->hide();                                                   // 5
+    L_FileSize->hide();
+    if (m_scan)                                                           // 6, 9
+        m_scan->resetForFirstShow();
+    P_Searched->hide();                                                   // 7
+    P_Found->hide();
+    P_About->hide();
+    L_NumFiles->clear();                                                  // 8
+    L_NumDirs->clear();
+    L_TotSize->clear();
+}
+
+void TForm_Treeweigh::centreOnNearestScreen()
+{
+    const QRect outer = frameGeometry();
+    QScreen* nearest = nullptr;
+    qint64 best = -1;
+    for (QScreen* screen : QGuiApplication::screens()) {
+        const QRect area = screen->geometry();
+        if (area.contains(outer.center())) {
+            nearest = screen;
+            break;
+        }
+        const QPoint d = area.center() - outer.center();
+        const qint64 distance = qint64(d.x()) * d.x() + qint64(d.y()) * d.y();
+        if (best < 0 || distance < best) {
+            best = distance;
+            nearest = screen;
+        }
+    }
+    if (!nearest)
+        return;
+    const QRect area = nearest->availableGeometry();
+    const int left = std::max(area.left(), area.left() + (area.width() - outer.width()) / 2);
+    const int top = std::max(area.top(), area.top() + (area.height() - outer.height()) / 2);
+    move(left, top);
+}
+
+void TForm_Treeweigh::closeEvent(QCloseEvent* event)
+{
+    FormClose(event);
+}
+
+void TForm_Treeweigh::FormClose(QCloseEvent* event)
+{
+    // Until the placement is saved the close stands refused, so that a failed
+    // save leaves the window open.
+    event->ignore();
+    UnitRegistryFunctions::SaveFormPosition(kApplicationKey, this);
+    if (m_running) {
+        // The run goes on to its end with the window on screen; the program
+        // ends when it has returned.
+        m_endAfterRun = true;
+        return;
+    }
+    event->accept();
+}
+
+void TForm_Treeweigh::I_CloseClick()
+{
+    UnitRegistryFunctions::SaveFormPosition(kApplicationKey, this);
+    // Ends the event loop without closing the window a second time.
+    QCoreApplication::exit(0);
+}
+
+// --- Commands ---------------------------------------------------------------
+
+void TForm_Treeweigh::I_StartClick()
+{
+    // A Start while an aborted run is still unwinding begins nothing.
+    if (m_running)
+        return;
+    P_About->hide();
+    {
+        const RunScope scope(*this, m_running);
+        RunTreeWeigh();
+    }
+    if (m_endAfterRun)
+        QCoreApplication::exit(0);
+}
+
+void TForm_Treeweigh::I_AbortClick()
+{
+    if (m_scan)
+        m_scan->requestAbort();
+    L_CurDir->clear();
+    I_Start->show();
+    I_Close->show();
+    I_Abort->hide();
+}
+
+void TForm_Treeweigh::I_AboutClick()
+{
+    P_About->setVisible(P_About->isHidden());
+    setMinimumOuterHeight(P_About->isHidden() ? property("minOuterHeight").toInt() : kAboutMinHeight);
+}
+
+void TForm_Treeweigh::I_AboutClosetClick()
+{
+    P_About->hide();
+}
+
+void TForm_Treeweigh::RB_AllClick()
+{
+    if (!RB_All->isChecked())
+        return;
+    E_FileSize->hide();
+    L_FileSize->hide();
+}
+
+void TForm_Treeweigh::RB_FilesOverClick()
+{
+    if (!RB_FilesOver->isChecked())
+        return;
+    E_FileSize->show();
+    L_FileSize->show();
+    CB_MainOnly->setChecked(false);
+}
+
+void TForm_Treeweigh::RB_FoldersOverClick()
+{
+    if (!RB_FoldersOver->isChecked())
+        return;
+    E_FileSize->show();
+    L_FileSize->show();
+}
+
+// --- View operations --------------------------------------------------------
+
+bool TForm_Treeweigh::debugChecked() const { return CB_Debug->isChecked(); }
+bool TForm_Treeweigh::filesOverChecked() const { return RB_FilesOver->isChecked(); }
+bool TForm_Treeweigh::foldersOverChecked() const { return RB_FoldersOver->isChecked(); }
+QString TForm_Treeweigh::fileSizeText() const { return E_FileSize->text(); }
+bool TForm_Treeweigh::mainOnlyChecked() const { return CB_MainOnly->isChecked(); }
+void TForm_Treeweigh::setMainOnlyChecked(bool checked) { CB_MainOnly->setChecked(checked); }
+bool TForm_Treeweigh::subDirsChecked() const { return CheckBox_SubDirs->isChecked(); }
+QString TForm_Treeweigh::startDirectory() const { return DirectoryListBox_Start->directory(); }
+
+void TForm_Treeweigh::showProgressPanels()
+{
+    P_Searched->show();
+    P_Found->show();
+}
+
+void TForm_Treeweigh::setStartAndCloseVisible(bool visible)
+{
+    I_Start->setVisible(visible);
+    I_Close->setVisible(visible);
+}
+
+void TForm_Treeweigh::setAbortVisible(bool visible)
+{
+    I_Abort->setVisible(visible);
+}
+
+void TForm_Treeweigh::setCurDirCaption(const QString& text)
+{
+    L_CurDir->setText(text);
+    StoredLook::fitLabel(L_CurDir);
+}
+
+void TForm_Treeweigh::setNumFilesCaption(const QString& text) { L_NumFiles->setText(text); }
+void TForm_Treeweigh::setNumDirsCaption(const QString& text) { L_NumDirs->setText(text); }
+void TForm_Treeweigh::setTotSizeCaption(const QString& text) { L_TotSize->setText(text); }
+
+void TForm_Treeweigh::processPendingEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+ReportDocument& TForm_Treeweigh::reportDocument()
+{
+    return *WB_Files;
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "ScanView.h"
+#include "ui_TForm_Treeweigh.h"
+
+#include <QWidget>
+
+class TreeWeighScan;
+
+// The program's one window. Its controls are public members named as the
+// layout file names them; it provides the scan engine's view operations and
+// holds the handlers of its commands.
+class TForm_Treeweigh : public QWidget, public Ui::TForm_Treeweigh, public ScanView {
+    Q_OBJECT
+
+public:
+    // The application key: the settings group of the window's placement.
+    static const QString kApplicationKey;
+    static constexpr int kAboutMinHeight = 610;
+
+    explicit TForm_Treeweigh(QWidget* parent = nullptr);
+    ~TForm_Treeweigh() override;
+
+    // The scan state lives beside the window, as long as the program.
+    void attachScan(TreeWeighScan* scan) { m_scan = scan; }
+    TreeWeighScan* scan() const { return m_scan; }
+
+    void RunTreeWeigh();
+
+    // The window's minimum size, outer (frame included).
+    QSize minimumOuterSize() const { return m_minOuter; }
+    void setMinimumOuterHeight(int height);
+    // The outer height as the user sees it.
+    int outerHeight() const;
+
+    bool isRunning() const { return m_running; }
+
+    // View operations of the scan engine.
+    bool debugChecked() const override;
+    bool filesOverChecked() const override;
+    bool foldersOverChecked() const override;
+    QString fileSizeText() const override;
+    bool mainOnlyChecked() const override;
+    void setMainOnlyChecked(bool checked) override;
+    bool subDirsChecked() const override;
+    QString startDirectory() const override;
+    void showProgressPanels() override;
+    void setStartAndCloseVisible(bool visible) override;
+    void setAbortVisible(bool visible) override;
+    void setCurDirCaption(const QString& text) override;
+    void setNumFilesCaption(const QString& text) override;
+    void setNumDirsCaption(const QString& text) override;
+    void setTotSizeCaption(const QString& text) override;
+    void processPendingEvents() override;
+    ReportDocument& reportDocument() override;
+
+public slots:
+    void FormShow();
+    void I_StartClick();
+    void I_AbortClick();
+    void I_AboutClick();
+    void I_AboutClosetClick();
+    void RB_AllClick();
+    void RB_FilesOverClick();
+    void RB_FoldersOverClick();
+    void I_CloseClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormClose(QCloseEvent* event);
+    void centreOnNearestScreen();
+    void applyMinimumSize();
+
+    TreeWeighScan* m_scan = nullptr;
+    QSize m_minOuter;
+    bool m_shownOnce = false;
+    bool m_running = false;
+    bool m_endAfterRun = false;
+};
+
+// The one window, reachable program-wide.
+extern TForm_Treeweigh* Form_Treeweigh;

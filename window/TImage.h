@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+
+// A picture that serves as a button: a left click on it emits clicked(). It
+// takes no focus. With `stretch` the picture is scaled to the largest size
+// that fits the box with its proportions; without it the box takes the
+// picture's size. Either way it is drawn from the box's top-left corner.
+class TImage : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QPixmap picture READ picture WRITE setPicture)
+    Q_PROPERTY(bool stretch READ stretch WRITE setStretch)
+
+public:
+    explicit TImage(QWidget* parent = nullptr);
+
+    QPixmap picture() const { return m_picture; }
+    void setPicture(const QPixmap& picture);
+    bool stretch() const { return m_stretch; }
+    void setStretch(bool stretch);
+
+    // The rectangle the picture is drawn in.
+    QRect pictureRect() const;
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void fitBox();
+
+    QPixmap m_picture;
+    bool m_stretch = true;
+    bool m_pressed = false;
+};

@@ -1,0 +1,27 @@
+#include "TreeWeighApplication.h"
+
+#include "ControlStyle.h"
+#include "ErrorText.h"
+
+#include <QMessageBox>
+
+const QString TreeWeighApplication::kTitle = QStringLiteral("BrTreeWeigh");
+
+TreeWeighApplication::TreeWeighApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setApplicationName(kTitle);
+    setStyle(new ControlStyle); // owned by the application
+    m_reportError = [](const QString& text) {
+        QMessageBox::critical(activeWindow(), kTitle, text);
+    };
+}
+
+bool TreeWeighApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        m_reportError(ErrorText::forMessageBox(QString::fromUtf8(error.what())));
+    }
+    return false;
+}

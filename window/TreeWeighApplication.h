@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QApplication>
+
+// The application object. An exception that leaves an event handler is
+// caught here, at the top of the event loop, and shown in an error box
+// captioned with the application's title; the loop goes on.
+class TreeWeighApplication : public QApplication {
+    Q_OBJECT
+
+public:
+    static const QString kTitle;
+
+    TreeWeighApplication(int& argc, char** argv);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    // How an error is shown; tests record it instead of opening a box.
+    using ErrorReporter = std::function<void(const QString& text)>;
+    void setErrorReporter(ErrorReporter reporter) { m_reportError = std::move(reporter); }
+
+private:
+    ErrorReporter m_reportError;
+};
