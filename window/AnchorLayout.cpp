@@ -53,8 +53,13 @@ QList<QWidget*> childWidgets(QWidget* parent)
 
 void place(QWidget* child, const QRect& rect)
 {
+    const bool resized = child->size() != rect.size();
     child->setGeometry(rect);
     child->setProperty(kLaidOutRect, rect);
+    // Hidden widgets get their resize events only when shown: lay their
+    // children out now, so that every place is right at once.
+    if (resized)
+        AnchorLayout::relayout(child);
 }
 
 // The distances of `child` to its parent's right and bottom edges, for a

@@ -1,5 +1,6 @@
 #include "StoredLook.h"
 
+#include <QAbstractButton>
 #include <QFont>
 #include <QLabel>
 #include <QWidget>
@@ -39,6 +40,17 @@ void applyTo(QWidget* widget)
     }
 }
 
+// The stored boxes were measured with the original faces; a substitute that
+// runs wider is condensed a little until the label fits its box.
+void condenseToFit(QAbstractButton* button)
+{
+    QFont font = button->font();
+    for (int stretch = 95; stretch >= 80 && button->sizeHint().width() > button->width(); stretch -= 5) {
+        font.setStretch(stretch);
+        button->setFont(font);
+    }
+}
+
 } // namespace
 
 void StoredLook::apply(QWidget* root)
@@ -48,8 +60,11 @@ void StoredLook::apply(QWidget* root)
     const QList<QWidget*> widgets = root->findChildren<QWidget*>();
     for (QWidget* widget : widgets)
         applyTo(widget);
-    for (QWidget* widget : widgets)
+    for (QWidget* widget : widgets) {
         fitLabel(widget);
+        if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            condenseToFit(button);
+    }
 }
 
 void StoredLook::fitLabel(QWidget* widget)

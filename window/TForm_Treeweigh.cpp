@@ -54,10 +54,11 @@ TForm_Treeweigh::TForm_Treeweigh(QWidget* parent) : QWidget(parent)
     DriveComboBox_Start->setDirList(DirectoryListBox_Start);
     m_minOuter = QSize(property("minOuterWidth").toInt(), property("minOuterHeight").toInt());
     StoredLook::apply(this);
+    AnchorLayout::install(this);
 #ifdef TREEWEIGH_CLIENT_WIDTH
     resize(kStoredClientSize);
+    AnchorLayout::relayout(this);
 #endif
-    AnchorLayout::install(this);
     applyMinimumSize();
 }
 

@@ -1,0 +1,254 @@
+// What the window's commands do, as a user gives them.
+
+#include "ReportTexts.h"
+#include "TDirectoryListBox.h"
+#include "TImage.h"
+#include "TWebBrowser.h"
+#include "WindowFixture.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+
+class Behaviour : public WindowFixture {
+protected:
+    TempTree tree;
+
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        tree.folder("Data");
+        tree.file("Data/a.bin", 5000);
+        for (const char* name : {"one", "two", "three"}) {
+            tree.folder(std::string("Data/") + name);
+            tree.file(std::string("Data/") + name + "/f", 2000);
+        }
+    }
+
+    void openFolder(const std::string& path)
+    {
+        ASSERT_TRUE(child<TDirectoryListBox>("DirectoryListBox_Start")->setDirectory(QString::fromStdString(path)));
+    }
+
+    bool shown(const char* name) const { return !child<QWidget>(name)->isHidden(); }
+    QString text(const char* name) const { return child<QLabel>(name)->text(); }
+    TWebBrowser* pane() const { return child<TWebBrowser>("WB_Files"); }
+
+    // Runs `during` at the run's first event point, then presses Start.
+    void startWith(std::function<void()> during)
+    {
+        QTimer::singleShot(0, form.get(), std::move(during));
+        click(child<QWidget>("I_Start"));
+    }
+};
+
+TEST_F(Behaviour, StartUpStateIsIdleWithTheAboutPanelHidden)
+{
+    showWindow();
+    for (const char* name : {"I_Start", "I_Close"})
+        EXPECT_TRUE(shown(name)) << name;
+    for (const char* name : {"I_Abort", "E_FileSize", "L_FileSize", "P_Searched", "P_Found", "P_About"})
+        EXPECT_FALSE(shown(name)) << name;
+    EXPECT_EQ(child<QWidget>("I_Abort")->pos(), child<QWidget>("I_Close")->pos());
+    for (const char* name : {"L_CurDir", "L_NumFiles", "L_NumDirs", "L_TotSize"})
+        EXPECT_TRUE(text(name).isEmpty()) << name;
+    EXPECT_TRUE(child<QAbstractButton>("RB_All")->isChecked());
+    EXPECT_TRUE(child<QAbstractButton>("CheckBox_SubDirs")->isChecked());
+    EXPECT_TRUE(child<QAbstractButton>("CB_MainOnly")->isChecked());
+    EXPECT_FALSE(scan->state().bDebug);
+}
+
+TEST_F(Behaviour, StartRunsAScanIntoTheReportPaneAndShowsTheCounts)
+{
+    showWindow();
+    openFolder(tree.path("Data"));
+    click(child<QWidget>("I_Start"));
+
+    EXPECT_TRUE(shown("P_Searched"));
+    EXPECT_TRUE(shown("P_Found"));
+    EXPECT_EQ(text("L_NumDirs"), QStringLiteral("3"));
+    EXPECT_EQ(text("L_NumFiles"), QStringLiteral("4"));
+    EXPECT_EQ(text("L_TotSize"), QStringLiteral("0.011"));
+    EXPECT_EQ(text("L_CurDir"), QString::fromStdString(tree.path("Data") + "/..."));
+    EXPECT_TRUE(pane()->isClosed());
+    EXPECT_TRUE(pane()->documentText().endsWith(ReportTexts::footer()));
+    EXPECT_TRUE(pane()->toPlainText().contains(QStringLiteral("./one/")));
+    EXPECT_TRUE(shown("I_Start") && shown("I_Close") && !shown("I_Abort"));
+
+    // Nothing hides the panels again.
+    click(child<QWidget>("I_Start"));
+    EXPECT_TRUE(shown("P_Searched") && shown("P_Found"));
+}
+
+TEST_F(Behaviour, ReportModesShowTheSizeEntryAndFilesOverClearsTopLevelOnly)
+{
+    showWindow();
+    auto* mainOnly = child<QAbstractButton>("CB_MainOnly");
+    const struct {
+        const char* radio;
+        bool sizeShown;
+        bool mainOnlyAfter;
+    } steps[] = {{"RB_FoldersOver", true, true}, {"RB_FilesOver", true, false},
+                 {"RB_All", false, false},       {"RB_FoldersOver", true, false}};
+    for (const auto& step : steps) {
+        QTest::mouseClick(child<QWidget>(step.radio), Qt::LeftButton);
+        EXPECT_TRUE(child<QAbstractButton>(step.radio)->isChecked()) << step.radio;
+        EXPECT_EQ(shown("E_FileSize"), step.sizeShown) << step.radio;
+        EXPECT_EQ(shown("L_FileSize"), step.sizeShown) << step.radio;
+        EXPECT_EQ(mainOnly->isChecked(), step.mainOnlyAfter) << step.radio;
+    }
+    // A click on the button already checked runs nothing.
+    QTest::mouseClick(child<QWidget>("RB_FilesOver"), Qt::LeftButton);
+    mainOnly->setChecked(true);
+    QTest::mouseClick(child<QWidget>("RB_FilesOver"), Qt::LeftButton);
+    EXPECT_TRUE(mainOnly->isChecked());
+}
+
+TEST_F(Behaviour, TheAboutImageTogglesThePanelAndItsMinimumHeight)
+{
+    showWindow();
+    const int frameHeight = form->frameGeometry().height() - form->height();
+    form->resize(form->width(), 400 - frameHeight);
+    QTRY_COMPARE(form->outerHeight(), 400);
+    const int top = form->frameGeometry().top();
+
+    click(child<QWidget>("I_About"));
+    EXPECT_TRUE(shown("P_About"));
+    QTRY_COMPARE(form->outerHeight(), 610);
+    EXPECT_EQ(form->frameGeometry().top(), top);
+    EXPECT_EQ(form->minimumOuterSize().height(), 610);
+
+    click(child<QWidget>("I_About"));
+    EXPECT_FALSE(shown("P_About"));
+    EXPECT_EQ(form->minimumOuterSize().height(), 245);
+    EXPECT_EQ(form->outerHeight(), 610) << "hiding leaves the size";
+    form->resize(form->width(), 245 - frameHeight);
+    QTRY_COMPARE(form->outerHeight(), 245);
+
+    // The close image and Start hide the panel but leave the minimum at 610.
+    click(child<QWidget>("I_About"));
+    click(child<QWidget>("I_AboutCloset"));
+    EXPECT_FALSE(shown("P_About"));
+    EXPECT_EQ(form->minimumOuterSize().height(), 610);
+    click(child<QWidget>("I_About"));
+    click(child<QWidget>("I_About"));
+    click(child<QWidget>("I_About"));
+    openFolder(tree.path("Data"));
+    click(child<QWidget>("I_Start"));
+    EXPECT_FALSE(shown("P_About"));
+    EXPECT_EQ(form->minimumOuterSize().height(), 610);
+}
+
+TEST_F(Behaviour, ExitAndCloseEachSaveThePlacementOnce)
+{
+    showWindow();
+    click(child<QWidget>("I_Close"));
+    EXPECT_EQ(CountingStore::writes, 4);
+
+    CountingStore::writes = 0;
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(CountingStore::writes, 4);
+    EXPECT_TRUE(form->isHidden());
+    EXPECT_TRUE(gReportedErrors.isEmpty());
+}
+
+TEST_F(Behaviour, AFailedSaveShowsItsErrorAndKeepsTheWindowOpen)
+{
+    showWindow();
+    CountingStore::failOn = QStringLiteral("Form_Treeweigh_Left");
+    click(child<QWidget>("I_Close"));
+    EXPECT_FALSE(form->close());
+    EXPECT_FALSE(form->isHidden());
+    const QString error = QStringLiteral("Failed to set data for 'Form_Treeweigh_Left'");
+    EXPECT_EQ(gReportedErrors, QStringList({error, error})) << "one box for Exit, one for the close";
+    // Close is tried again once the store works.
+    CountingStore::failOn.clear();
+    EXPECT_TRUE(form->close());
+}
+
+TEST_F(Behaviour, AStoredPlacementRestoresTheSizeCentredOnTheNearestScreen)
+{
+    const QString conf = IniSettingsStore::filePath(TForm_Treeweigh::kApplicationKey);
+    QDir().mkpath(QFileInfo(conf).absolutePath());
+    QFile file(conf);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Form_Treeweigh]\nForm_Treeweigh_Top=-3000\nForm_Treeweigh_Left=-3000\n"
+               "Form_Treeweigh_Width=900\nForm_Treeweigh_Height=300\n");
+    file.close();
+    showWindow();
+
+    EXPECT_EQ(form->frameGeometry().size(), QSize(900, 300));
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(form->frameGeometry().left(), std::max(area.left(), area.left() + (area.width() - 900) / 2));
+    EXPECT_EQ(form->frameGeometry().top(), std::max(area.top(), area.top() + (area.height() - 300) / 2));
+}
+
+TEST_F(Behaviour, AbortStopsTheRunAndAStartWhileItUnwindsIsIgnored)
+{
+    showWindow();
+    openFolder(tree.path("Data"));
+    bool checkedDuringRun = false;
+    startWith([&] {
+        ASSERT_TRUE(shown("I_Abort"));
+        click(child<QWidget>("I_Abort"));
+        EXPECT_TRUE(text("L_CurDir").isEmpty());
+        EXPECT_TRUE(shown("I_Start") && shown("I_Close") && !shown("I_Abort"));
+        const QString before = pane()->documentText();
+        click(child<QWidget>("I_Start")); // the aborted run is still unwinding
+        EXPECT_EQ(pane()->documentText(), before) << "no second run began";
+        checkedDuringRun = true;
+    });
+    EXPECT_TRUE(checkedDuringRun);
+    EXPECT_EQ(text("L_CurDir"), QString::fromStdString(tree.path("Data") + "/..."));
+    EXPECT_TRUE(pane()->isClosed());
+    EXPECT_TRUE(pane()->documentText().endsWith(ReportTexts::footer()));
+    EXPECT_TRUE(shown("I_Start") && !shown("I_Abort"));
+}
+
+TEST_F(Behaviour, ACloseDuringARunSavesLetsTheRunFinishThenEndsTheProgram)
+{
+    showWindow();
+    openFolder(tree.path("Data"));
+    bool runFinished = false;
+    QTimer::singleShot(0, form.get(), [&] {
+        startWith([&] {
+            EXPECT_FALSE(form->close());
+            EXPECT_EQ(CountingStore::writes, 4);
+            EXPECT_FALSE(form->isHidden()) << "the window stays while the run goes on";
+        });
+        runFinished = pane()->isClosed();
+    });
+    QTimer::singleShot(10000, form.get(), [] { QCoreApplication::exit(99); });
+    EXPECT_EQ(QCoreApplication::exec(), 0) << "the run's end asks the program to end";
+    EXPECT_TRUE(runFinished);
+    EXPECT_EQ(text("L_NumDirs"), QStringLiteral("3"));
+}
+
+TEST_F(Behaviour, AnErrorInARunShowsItsMessageAndLeavesAbortToRestoreTheIdleLook)
+{
+    tree.folder("deep");
+    ::close(tree.chain("deep", 300, "d"));
+    showWindow();
+    openFolder(tree.path("deep"));
+    click(child<QWidget>("I_Start"));
+
+    EXPECT_EQ(gReportedErrors, QStringList({QStringLiteral("Range check error.")}));
+    EXPECT_FALSE(shown("I_Start") || shown("I_Close"));
+    EXPECT_TRUE(shown("I_Abort"));
+    EXPECT_FALSE(pane()->isClosed());
+    EXPECT_TRUE(pane()->toPlainText().contains(QStringLiteral("Size in MB"))) << "what was written is on show";
+
+    click(child<QWidget>("I_Abort"));
+    EXPECT_TRUE(shown("I_Start") && shown("I_Close") && !shown("I_Abort"));
+    // The next run replaces the unfinished report.
+    openFolder(tree.path("Data"));
+    click(child<QWidget>("I_Start"));
+    EXPECT_TRUE(pane()->isClosed());
+}
+
+} // namespace

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "IniSettingsStore.h"
+#include "QtPrinters.h"
+#include "TForm_Treeweigh.h"
+#include "TempTree.h"
+#include "TreeWeighApplication.h"
+#include "TreeWeighScan.h"
+#include "UnitRegistryFunctions.h"
+
+#include <QTest>
+#include <QtWidgets/qtestsupport_widgets.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+// What the application's error box would have shown, in order.
+extern QStringList gReportedErrors;
+
+// Counts the values the placement store writes, then writes them for real.
+class CountingStore : public IniSettingsStore {
+public:
+    inline static int writes = 0;
+    inline static QString failOn; // a value whose write fails
+    void writeText(const QString& name, const QString& text) override
+    {
+        if (name == failOn)
+            throw SettingsStoreError("Failed to set data for '" + name.toStdString() + "'");
+        ++writes;
+        IniSettingsStore::writeText(name, text);
+    }
+};
+
+// A window as the program makes it, with its own configuration folder, shown
+// offscreen.
+class WindowFixture : public ::testing::Test {
+protected:
+    TempTree config;
+    std::unique_ptr<TForm_Treeweigh> form;
+    std::unique_ptr<TreeWeighScan> scan;
+
+    void SetUp() override
+    {
+        ::setenv("XDG_CONFIG_HOME", config.root().c_str(), 1);
+        CountingStore::writes = 0;
+        CountingStore::failOn.clear();
+        UnitRegistryFunctions::setStoreFactory(
+            [](UnitRegistryFunctions::RegistryRoot) { return std::make_unique<CountingStore>(); });
+        gReportedErrors.clear();
+    }
+
+    void TearDown() override
+    {
+        form.reset();
+        scan.reset();
+        UnitRegistryFunctions::setStoreFactory(
+            [](UnitRegistryFunctions::RegistryRoot) { return std::make_unique<IniSettingsStore>(); });
+    }
+
+    // Creates and shows the window; `beforeShow` may store a placement first.
+    void showWindow()
+    {
+        form = std::make_unique<TForm_Treeweigh>();
+        scan = std::make_unique<TreeWeighScan>(*form);
+        form->attachScan(scan.get());
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+    template <typename T>
+    T* child(const char* name) const
+    {
+        return form->findChild<T*>(QString::fromLatin1(name));
+    }
+
+    // A left click on a picture button, as the user makes it.
+    static void click(QWidget* widget)
+    {
+        QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(2, 2));
+    }
+};

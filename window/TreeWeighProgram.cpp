@@ -1,0 +1,65 @@
+#include "TreeWeighProgram.h"
+
+#include "ErrorText.h"
+#include "ProgramVersion.h"
+#include "TForm_Treeweigh.h"
+#include "TreeWeighApplication.h"
+#include "TreeWeighScan.h"
+#include "UnitRegistryFunctions.h"
+
+#include <QFileInfo>
+#include <QIcon>
+#include <QMessageBox>
+
+#include <cstdio>
+#include <cxxabi.h>
+#include <memory>
+#include <typeinfo>
+
+namespace {
+
+QString className(const std::exception& error)
+{
+    int status = 0;
+    const std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(typeid(error).name(), nullptr, nullptr, &status), std::free);
+    return QString::fromLatin1(status == 0 && name ? name.get() : typeid(error).name());
+}
+
+} // namespace
+
+int runTreeWeigh(int& argc, char** argv, const ProgramHooks& hooks)
+{
+    std::unique_ptr<TreeWeighApplication> app;
+    try {
+        // Start-up: the application object and its title, the one window.
+        app = std::make_unique<TreeWeighApplication>(argc, argv);
+        app->setApplicationVersion(QString::fromLatin1(ProgramVersion::kFileVersion));
+        app->setWindowIcon(QIcon(QStringLiteral(":/pictures/treeweigh.png")));
+
+        auto form = std::make_unique<TForm_Treeweigh>();
+        auto scan = std::make_unique<TreeWeighScan>(*form);
+        form->attachScan(scan.get());
+        form->show();
+        if (hooks.afterShow)
+            hooks.afterShow(*form);
+        app->exec();
+
+        // Halt: the window first, then the scan state beside it, then the
+        // placement store's last key.
+        form.reset();
+        scan.reset();
+        UnitRegistryFunctions::cRegKey.clear();
+        return 0;
+    } catch (const std::exception& error) {
+        const QString module = QFileInfo(QString::fromLocal8Bit(argc > 0 ? argv[0] : "")).fileName();
+        const QString text = ErrorText::forApplicationError(className(error), module, &error,
+                                                            QString::fromUtf8(error.what()));
+        std::fprintf(stderr, "Application Error\n%s", text.toLocal8Bit().constData());
+        if (hooks.showApplicationError)
+            hooks.showApplicationError(text);
+        else if (app)
+            QMessageBox::critical(nullptr, QStringLiteral("Application Error"), text);
+        return 1;
+    }
+}
