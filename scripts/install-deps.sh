@@ -7,8 +7,10 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev
   libgtest-dev
-  xvfb xauth
+  xvfb xauth imagemagick
   fonts-dejavu-core fonts-liberation
+  # the 32-bit x86 build, and an emulator for kernels that cannot run it
+  g++-multilib qt6-base-dev:i386 libgtest-dev:i386 qemu-user
 )
 
 missing=()
@@ -22,5 +24,6 @@ if [ "$(id -u)" -ne 0 ]; then
   exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
+dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
 apt-get update -q
 apt-get install -y -q --no-install-recommends -o DPkg::Lock::Timeout=600 "${missing[@]}"

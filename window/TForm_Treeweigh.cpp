@@ -59,7 +59,7 @@ TForm_Treeweigh::TForm_Treeweigh(QWidget* parent) : QWidget(parent)
     resize(kStoredClientSize);
     AnchorLayout::relayout(this);
 #endif
-    applyMinimumSize();
+    // The minimum, in outer terms, is applied once the frame is known (first show).
 }
 
 TForm_Treeweigh::~TForm_Treeweigh()

@@ -30,6 +30,9 @@ ProcessResult runReport(std::vector<std::string> arguments,
     if (::pipe(out) != 0 || ::pipe(err) != 0)
         return {};
     arguments.insert(arguments.begin(), TREEWEIGH_REPORT);
+    // A build for another processor runs its tool through the same emulator as its tests.
+    if (const std::string emulator = TREEWEIGH_EMULATOR; !emulator.empty())
+        arguments.insert(arguments.begin(), emulator);
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::dup2(out[1], STDOUT_FILENO);

@@ -95,6 +95,15 @@ TEST_F(ScanRun, SizesAreWholeThousandsPerEntry)
     EXPECT_EQ(rows(), expectedFolderRow(true, "       0.001", "1", "6", "0", "./"));
 }
 
+TEST_F(ScanRun, FilesBeyondFourGigabytesKeepTheirSize)
+{
+    tree.file("Data/huge", 5000000000LL);
+    fx.view.filesOver = true;
+    fx.view.sizeText = QStringLiteral("100");
+    fx.run();
+    EXPECT_EQ(rows(), expectedFileRow("   5,000.000", "./huge"));
+}
+
 TEST_F(ScanRun, FilesOverListsOnlyFilesAboveTheThreshold)
 {
     tree.file("Data/at", 100000999);
