@@ -10,6 +10,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <utility>
+
 TForm_Treeweigh* Form_Treeweigh = nullptr;
 
 const QString TForm_Treeweigh::kApplicationKey = QStringLiteral("BrTreeWeigh");
@@ -21,6 +23,9 @@ namespace {
 const QSize kStoredClientSize(TREEWEIGH_CLIENT_WIDTH, TREEWEIGH_CLIENT_HEIGHT);
 #endif
 
+// Repaints during a run: at most one in this interval.
+constexpr int kRunRepaintIntervalMs = 40;
+
 // A run in progress, for the handlers that may be reached while it runs.
 class RunScope {
 public:
@@ -28,6 +33,9 @@ public:
     ~RunScope()
     {
         m_running = false;
+        // Whatever a coalesced repaint still holds back is painted now.
+        m_form.update();
+        m_form.showPendingCaptions();
         // An error ended the run before the report was closed: show what it wrote.
         if (!m_form.WB_Files->isClosed())
             m_form.WB_Files->showWritten();
@@ -55,6 +63,12 @@ TForm_Treeweigh::TForm_Treeweigh(QWidget* parent) : QWidget(parent)
     m_minOuter = QSize(property("minOuterWidth").toInt(), property("minOuterHeight").toInt());
     StoredLook::apply(this);
     AnchorLayout::install(this);
+    m_deferredRepaint.setSingleShot(true);
+    m_captions = {{{L_CurDir, {}, false}, {L_NumFiles, {}, false}, {L_NumDirs, {}, false}, {L_TotSize, {}, false}}};
+    connect(&m_deferredRepaint, &QTimer::timeout, this, [this] {
+        QEvent request(QEvent::UpdateRequest);
+        QCoreApplication::sendEvent(this, &request);
+    });
 #ifdef TREEWEIGH_CLIENT_WIDTH
     resize(kStoredClientSize);
     AnchorLayout::relayout(this);
@@ -93,6 +107,51 @@ void TForm_Treeweigh::setMinimumOuterHeight(int height)
     // A lower window grows at once, its top edge staying where it is.
     if (outerHeight() < height)
         resize(width(), height - (frameGeometry().height() - this->height()));
+}
+
+// --- Repaints ---------------------------------------------------------------
+
+bool TForm_Treeweigh::event(QEvent* event)
+{
+    if (event->type() == QEvent::UpdateRequest && m_running) {
+        if (m_sinceRepaint.isValid() && m_sinceRepaint.elapsed() < kRunRepaintIntervalMs) {
+            // Paint the pending changes together, a little later.
+            if (!m_deferredRepaint.isActive())
+                m_deferredRepaint.start(kRunRepaintIntervalMs - int(m_sinceRepaint.elapsed()));
+            return true;
+        }
+        m_sinceRepaint.start();
+    }
+    if (event->type() == QEvent::UpdateRequest)
+        showPendingCaptions();
+    return QWidget::event(event);
+}
+
+void TForm_Treeweigh::setCaption(std::size_t which, const QString& text)
+{
+    PendingCaption& caption = m_captions[which];
+    caption.text = text;
+    caption.pending = true;
+    if (!m_running) {
+        showPendingCaptions();
+        return;
+    }
+    // Setting a label's text costs more than reading a folder: the labels
+    // take the newest texts when the window next repaints.
+    if (!m_deferredRepaint.isActive()) {
+        const qint64 since = m_sinceRepaint.isValid() ? m_sinceRepaint.elapsed() : kRunRepaintIntervalMs;
+        m_deferredRepaint.start(int(std::max<qint64>(0, kRunRepaintIntervalMs - since)));
+    }
+}
+
+void TForm_Treeweigh::showPendingCaptions()
+{
+    for (PendingCaption& caption : m_captions) {
+        if (!std::exchange(caption.pending, false))
+            continue;
+        caption.label->setText(caption.text);
+        StoredLook::fitLabel(caption.label);
+    }
 }
 
 // --- Show and close ---------------------------------------------------------
@@ -203,6 +262,7 @@ void TForm_Treeweigh::I_AbortClick()
 {
     if (m_scan)
         m_scan->requestAbort();
+    m_captions[0].pending = false; // a text the run wrote before the abort is not shown
     L_CurDir->clear();
     I_Start->show();
     I_Close->show();
@@ -273,15 +333,10 @@ void TForm_Treeweigh::setAbortVisible(bool visible)
     I_Abort->setVisible(visible);
 }
 
-void TForm_Treeweigh::setCurDirCaption(const QString& text)
-{
-    L_CurDir->setText(text);
-    StoredLook::fitLabel(L_CurDir);
-}
-
-void TForm_Treeweigh::setNumFilesCaption(const QString& text) { L_NumFiles->setText(text); }
-void TForm_Treeweigh::setNumDirsCaption(const QString& text) { L_NumDirs->setText(text); }
-void TForm_Treeweigh::setTotSizeCaption(const QString& text) { L_TotSize->setText(text); }
+void TForm_Treeweigh::setCurDirCaption(const QString& text) { setCaption(0, text); }
+void TForm_Treeweigh::setNumFilesCaption(const QString& text) { setCaption(1, text); }
+void TForm_Treeweigh::setNumDirsCaption(const QString& text) { setCaption(2, text); }
+void TForm_Treeweigh::setTotSizeCaption(const QString& text) { setCaption(3, text); }
 
 void TForm_Treeweigh::processPendingEvents()
 {

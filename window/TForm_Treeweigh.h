@@ -3,7 +3,12 @@
 #include "ScanView.h"
 #include "ui_TForm_Treeweigh.h"
 
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QTimer>
 #include <QWidget>
+
+#include <array>
 
 class TreeWeighScan;
 
@@ -34,6 +39,9 @@ public:
     int outerHeight() const;
 
     bool isRunning() const { return m_running; }
+
+    // Shows the progress texts that a run wrote since the last repaint.
+    void showPendingCaptions();
 
     // View operations of the scan engine.
     bool debugChecked() const override;
@@ -66,6 +74,7 @@ public slots:
     void I_CloseClick();
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -79,6 +88,18 @@ private:
     bool m_shownOnce = false;
     bool m_running = false;
     bool m_endAfterRun = false;
+    // While a run goes, repaints are coalesced: the walk reaches an event
+    // point every few microseconds, far more often than a screen can show.
+    QElapsedTimer m_sinceRepaint;
+    QTimer m_deferredRepaint;
+    // Texts the run wrote into the progress labels, shown at the next repaint.
+    struct PendingCaption {
+        QLabel* label;
+        QString text;
+        bool pending = false;
+    };
+    std::array<PendingCaption, 4> m_captions{};
+    void setCaption(std::size_t which, const QString& text);
 };
 
 // The one window, reachable program-wide.

@@ -7,6 +7,14 @@
 
 const QString TreeWeighApplication::kTitle = QStringLiteral("BrTreeWeigh");
 
+void TreeWeighApplication::prepareEnvironment()
+{
+    // A scan processes pending events tens of thousands of times a second;
+    // Qt's own event dispatcher does that several times faster than GLib's.
+    if (qEnvironmentVariableIsEmpty("QT_NO_GLIB"))
+        qputenv("QT_NO_GLIB", "1");
+}
+
 TreeWeighApplication::TreeWeighApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(kTitle);

@@ -11,6 +11,9 @@ class TreeWeighApplication : public QApplication {
 public:
     static const QString kTitle;
 
+    // Settings that must be made before the application object exists.
+    static void prepareEnvironment();
+
     TreeWeighApplication(int& argc, char** argv);
 
     bool notify(QObject* receiver, QEvent* event) override;

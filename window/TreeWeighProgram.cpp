@@ -33,6 +33,7 @@ int runTreeWeigh(int& argc, char** argv, const ProgramHooks& hooks)
     std::unique_ptr<TreeWeighApplication> app;
     try {
         // Start-up: the application object and its title, the one window.
+        TreeWeighApplication::prepareEnvironment();
         app = std::make_unique<TreeWeighApplication>(argc, argv);
         app->setApplicationVersion(QString::fromLatin1(ProgramVersion::kFileVersion));
         app->setWindowIcon(QIcon(QStringLiteral(":/pictures/treeweigh.png")));
