@@ -2,6 +2,7 @@
 
 #include "AnchorLayout.h"
 #include "StoredLook.h"
+#include "TreeWeighApplication.h"
 #include "TreeWeighScan.h"
 #include "UnitRegistryFunctions.h"
 
@@ -217,7 +218,9 @@ void TForm_Treeweigh::centreOnNearestScreen()
 
 void TForm_Treeweigh::closeEvent(QCloseEvent* event)
 {
-    FormClose(event);
+    TreeWeighApplication::runHandler([&] {
+        FormClose(event);
+    });
 }
 
 void TForm_Treeweigh::FormClose(QCloseEvent* event)
@@ -237,72 +240,88 @@ void TForm_Treeweigh::FormClose(QCloseEvent* event)
 
 void TForm_Treeweigh::I_CloseClick()
 {
-    UnitRegistryFunctions::SaveFormPosition(kApplicationKey, this);
-    // Ends the event loop without closing the window a second time.
-    QCoreApplication::exit(0);
+    TreeWeighApplication::runHandler([&] {
+        UnitRegistryFunctions::SaveFormPosition(kApplicationKey, this);
+        // Ends the event loop without closing the window a second time.
+        QCoreApplication::exit(0);
+    });
 }
 
 // --- Commands ---------------------------------------------------------------
 
 void TForm_Treeweigh::I_StartClick()
 {
-    // A Start while an aborted run is still unwinding begins nothing.
-    if (m_running)
-        return;
-    P_About->hide();
-    {
-        const RunScope scope(*this, m_running);
-        RunTreeWeigh();
-    }
-    if (m_endAfterRun)
-        QCoreApplication::exit(0);
+    TreeWeighApplication::runHandler([&] {
+        // A Start while an aborted run is still unwinding begins nothing.
+        if (m_running)
+            return;
+        P_About->hide();
+        {
+            const RunScope scope(*this, m_running);
+            RunTreeWeigh();
+        }
+        if (m_endAfterRun)
+            QCoreApplication::exit(0);
+    });
 }
 
 void TForm_Treeweigh::I_AbortClick()
 {
-    if (m_scan)
-        m_scan->requestAbort();
-    m_captions[0].pending = false; // a text the run wrote before the abort is not shown
-    L_CurDir->clear();
-    I_Start->show();
-    I_Close->show();
-    I_Abort->hide();
+    TreeWeighApplication::runHandler([&] {
+        if (m_scan)
+            m_scan->requestAbort();
+        m_captions[0].pending = false; // a text the run wrote before the abort is not shown
+        L_CurDir->clear();
+        I_Start->show();
+        I_Close->show();
+        I_Abort->hide();
+    });
 }
 
 void TForm_Treeweigh::I_AboutClick()
 {
-    P_About->setVisible(P_About->isHidden());
-    setMinimumOuterHeight(P_About->isHidden() ? property("minOuterHeight").toInt() : kAboutMinHeight);
+    TreeWeighApplication::runHandler([&] {
+        P_About->setVisible(P_About->isHidden());
+        setMinimumOuterHeight(P_About->isHidden() ? property("minOuterHeight").toInt() : kAboutMinHeight);
+    });
 }
 
 void TForm_Treeweigh::I_AboutClosetClick()
 {
-    P_About->hide();
+    TreeWeighApplication::runHandler([&] {
+        P_About->hide();
+    });
 }
 
 void TForm_Treeweigh::RB_AllClick()
 {
-    if (!RB_All->isChecked())
-        return;
-    E_FileSize->hide();
-    L_FileSize->hide();
+    TreeWeighApplication::runHandler([&] {
+        if (!RB_All->isChecked())
+            return;
+        E_FileSize->hide();
+        L_FileSize->hide();
+    });
 }
 
 void TForm_Treeweigh::RB_FilesOverClick()
 {
-    if (!RB_FilesOver->isChecked())
-        return;
-    E_FileSize->show();
-    L_FileSize->show();
-    CB_MainOnly->setChecked(false);
+    TreeWeighApplication::runHandler([&] {
+        if (!RB_FilesOver->isChecked())
+            return;
+        E_FileSize->show();
+        L_FileSize->show();
+        CB_MainOnly->setChecked(false);
+    });
 }
 
 void TForm_Treeweigh::RB_FoldersOverClick()
 {
-    if (!RB_FoldersOver->isChecked())
-        return;
-    E_FileSize->show();
-    L_FileSize->show();
+    TreeWeighApplication::runHandler([&] {
+        if (!RB_FoldersOver->isChecked())
+            return;
+        E_FileSize->show();
+        L_FileSize->show();
+    });
 }
 
 // --- View operations --------------------------------------------------------

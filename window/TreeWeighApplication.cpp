@@ -29,7 +29,26 @@ bool TreeWeighApplication::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
-        m_reportError(ErrorText::forMessageBox(QString::fromUtf8(error.what())));
+        reportError(error);
     }
     return false;
+}
+
+void TreeWeighApplication::reportError(const std::exception& error) const
+{
+    m_reportError(ErrorText::forMessageBox(QString::fromUtf8(error.what())));
+}
+
+void TreeWeighApplication::runHandler(const std::function<void()>& handler)
+{
+    auto* app = qobject_cast<TreeWeighApplication*>(QCoreApplication::instance());
+    if (!app) {
+        handler();
+        return;
+    }
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        app->reportError(error);
+    }
 }

@@ -18,6 +18,13 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 
+    // Runs an event handler. An error that ends it is shown as the event
+    // loop shows errors, and goes no further: Qt's own event delivery is not
+    // built to be unwound by exceptions (notify() stays the last resort).
+    static void runHandler(const std::function<void()>& handler);
+
+    void reportError(const std::exception& error) const;
+
     // How an error is shown; tests record it instead of opening a box.
     using ErrorReporter = std::function<void(const QString& text)>;
     void setErrorReporter(ErrorReporter reporter) { m_reportError = std::move(reporter); }
