@@ -3,6 +3,7 @@
 #include "TreeWeighScan.h"
 
 #include "CheckedArithmetic.h"
+#include "LookAheadReader.h"
 #include "ReportDocument.h"
 #include "ReportTexts.h"
 #include "ScanView.h"
@@ -31,6 +32,14 @@ QString trimControls(const QString& text)
 
 } // namespace
 
+FolderContents TreeWeighScan::openFolder(const FolderLocation& where)
+{
+    if (m_lookAhead)
+        return m_lookAhead->open(where);
+    // Straight from the file system, entry by entry.
+    return FolderContents(nullptr, std::make_shared<FolderSnapshot>(where));
+}
+
 QString TreeWeighScan::relativePath(const QString& path) const
 {
     // "." and the path from the start path's closing slash on: "./Docs/".
@@ -49,7 +58,7 @@ Real TreeWeighScan::SubTreeWeigh(const QString& cStartFrom, const FolderLocation
     m_view.processPendingEvents();
 
     // 3. List every entry; Abort ends the listing before its next entry.
-    FolderListing listing(where);
+    FolderContents listing = openFolder(where);
     FolderEntry entry;
     while (!bAbort && listing.next(entry)) {
         // 4. Size in whole thousands of bytes, before the name is looked at.
@@ -67,7 +76,8 @@ Real TreeWeighScan::SubTreeWeigh(const QString& cStartFrom, const FolderLocation
             nTotDirs += 1;
             if (m_view.subDirsChecked()) {
                 const QString cChild = cStartFrom + displayName(entry.name) + QLatin1Char('/');
-                const Real r = SubTreeWeigh(cChild, FolderLocation{listing.fd(), entry.name.data()});
+                const Real r =
+                    SubTreeWeigh(cChild, FolderLocation{listing.fd(), entry.name.data(), false, entry.readAhead});
                 AddToTotal(r, checked::narrow<std::int16_t>(nLevel), cChild);
             }
         } else {

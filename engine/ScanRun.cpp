@@ -3,12 +3,14 @@
 #include "TreeWeighScan.h"
 
 #include "CheckedArithmetic.h"
+#include "LookAheadReader.h"
 #include "ReportDocument.h"
 #include "ReportTexts.h"
 #include "ScanView.h"
 #include "ThresholdText.h"
 
 #include <QFile>
+#include <QScopeGuard>
 
 #include <fcntl.h>
 
@@ -84,9 +86,16 @@ void TreeWeighScan::GetSubTreeWeighs()
     // 6. Where relative paths start.
     nBaseLen = checked::narrow<std::int16_t>(cStartPath.size());
 
-    // 7. Walk the start folder.
+    // 7. Walk the start folder, a helper thread reading folders ahead of it.
     const QByteArray startBytes = QFile::encodeName(cStartPath);
-    const Real size = SubTreeWeigh(cStartPath, FolderLocation{AT_FDCWD, startBytes.constData(), true});
+    Real size = 0;
+    {
+        const std::unique_ptr<LookAheadReader> lookAhead =
+            m_lookAheadEnabled ? std::make_unique<LookAheadReader>() : nullptr;
+        m_lookAhead = lookAhead.get();
+        const auto forget = qScopeGuard([this] { m_lookAhead = nullptr; });
+        size = SubTreeWeigh(cStartPath, FolderLocation{AT_FDCWD, startBytes.constData(), true});
+    }
 
     // 8. Roll the start folder up last.
     AddToTotal(size, checked::narrow<std::int16_t>(nLevel), cStartPath);

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "FolderListing.h"
+#include "FolderContents.h"
 #include "NumberFormat.h"
 #include "ScanState.h"
 
 #include <cstdint>
 
+class LookAheadReader;
 class ScanView;
 
 // One scan run, from the Start command to the closed report: the run's
@@ -34,6 +35,9 @@ public:
 
     const ScanState& state() const { return *this; }
 
+    // Whether a helper thread reads folders ahead of the walk (the default).
+    void setLookAhead(bool enabled) { m_lookAheadEnabled = enabled; }
+
     void GetSubTreeWeighs();
     Real SubTreeWeigh(const QString& cStartFrom, const FolderLocation& where);
     void AddToTotal(Real nThisSize, std::int16_t nThisLevel, const QString& cDirName);
@@ -45,7 +49,10 @@ private:
     QString relativePath(const QString& path) const;
     void writeFolderRowAndClear(Real nRollUpSize, std::int16_t nThisLevel, const QString& cDirName);
     void showTotals();
+    FolderContents openFolder(const FolderLocation& where);
 
     ScanView& m_view;
     const NumberFormat m_format;
+    bool m_lookAheadEnabled = true;
+    LookAheadReader* m_lookAhead = nullptr; // during a walk
 };
