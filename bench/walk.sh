@@ -8,4 +8,5 @@ runs=${1:-9}
 fixture=${TREEWEIGH_FIXTURE:-/tmp/treeweigh-walk-fixture}
 bash scripts/build.sh build >/dev/null
 [ -d "$fixture" ] || build/bin/make-walk-fixture "$fixture"
-build/bin/bench-walk "$runs" -- du -sb "$fixture" -- build/bin/treeweigh-report --all-levels "$fixture"
+build/bin/bench-walk "$runs" -- du -sb "$fixture" -- build/bin/treeweigh-report --all-levels "$fixture" \
+  -- build/bin/treeweigh-report --all-levels --no-look-ahead "$fixture"

@@ -14,7 +14,8 @@ QString commandLineUsage()
         "  --no-cascade      do not walk into subfolders\n"
         "  --top-level-only  one row per subfolder of FOLDER with its subtree's totals (default)\n"
         "  --all-levels      one row per folder\n"
-        "  --debug           add the debug rows\n");
+        "  --debug           add the debug rows\n"
+        "  --no-look-ahead   read folders on one thread only (a baseline for benchmarks)\n");
 }
 
 namespace {
@@ -88,6 +89,8 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments, const QString& 
             options.topLevelOnly = false;
         } else if (argument == QLatin1String("--debug")) {
             options.debug = true;
+        } else if (argument == QLatin1String("--no-look-ahead")) {
+            options.lookAhead = false;
         } else if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
             ParsedCommandLine result;
             result.helpRequested = true;

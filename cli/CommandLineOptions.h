@@ -15,6 +15,7 @@ struct CommandLineOptions {
     bool cascade = true;
     bool topLevelOnly = true;
     bool debug = false;
+    bool lookAhead = true; // off: one thread lists and stats, as a baseline for benchmarks
     QString folder; // absolute, cleaned lexically, no closing slash except "/"
 };
 

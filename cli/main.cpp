@@ -69,6 +69,7 @@ int main(int argc, char* argv[])
     StreamDocument document(stdout);
     CommandLineView view(options, document, ::isatty(STDERR_FILENO) ? stderr : nullptr);
     TreeWeighScan scan(view);
+    scan.setLookAhead(options.lookAhead);
     view.setAbortSource([] { return gInterrupted != 0; }, [&scan] { scan.requestAbort(); });
 
     struct sigaction action {};

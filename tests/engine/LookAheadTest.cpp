@@ -1,0 +1,201 @@
+// Reading folders ahead of the walk changes nothing the walk produces.
+
+#include "EngineTestHelpers.h"
+#include "LookAheadReader.h"
+#include "TempTree.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+#include <thread>
+
+namespace {
+
+int countEntries(const char* folder)
+{
+    int n = 0;
+    DIR* dir = ::opendir(folder);
+    while (dirent* entry = ::readdir(dir))
+        n += entry->d_name[0] != '.';
+    ::closedir(dir);
+    return n;
+}
+
+struct RunResult {
+    std::string report;
+    QStringList visited;
+    QString numDirs, numFiles, totSize;
+};
+
+struct Settings {
+    const char* name;
+    bool filesOver, foldersOver, mainOnly, cascade;
+};
+
+RunResult scanOnce(const std::string& folder, bool lookAhead, const Settings& s,
+                   std::function<void(RecordingView&)> onEvents = {})
+{
+    ScanFixture fx;
+    fx.scan->setLookAhead(lookAhead);
+    fx.view.directory = QString::fromStdString(folder);
+    fx.view.filesOver = s.filesOver;
+    fx.view.foldersOver = s.foldersOver;
+    fx.view.mainOnly = s.mainOnly;
+    fx.view.subDirs = s.cascade;
+    fx.view.sizeText = QStringLiteral("0");
+    fx.view.debug = true;
+    fx.view.onEvents = std::move(onEvents);
+    fx.run();
+    return {utf8(fx.view.document.text()), fx.view.curDirHistory, fx.view.numDirs, fx.view.numFiles,
+            fx.view.totSize};
+}
+
+const Settings kSettings[] = {{"AllEachRollUpClears", false, false, false, true},
+                              {"AllTopLevelOnly", false, false, true, true},
+                              {"FilesOver", true, false, false, true},
+                              {"FoldersOver", false, true, false, true},
+                              {"NoCascade", false, false, false, false}};
+
+// A tree of every shape the helper meets: a deep chain, a wide folder, and
+// a random mix of folders, files and links.
+void makeMixedTree(const TempTree& tree)
+{
+    tree.folder("t");
+    ::close(tree.chain("t", 60, "deep"));
+    tree.folder("t/wide");
+    for (int i = 0; i < 1500; ++i)
+        tree.file("t/wide/f" + std::to_string(i), i * 997);
+    for (int i = 0; i < 400; ++i) {
+        tree.folder("t/wide/d" + std::to_string(i));
+        tree.file("t/wide/d" + std::to_string(i) + "/x", i * 4001);
+    }
+    std::mt19937 random(42);
+    std::vector<std::string> folders = {"t"};
+    for (int i = 0; i < 300; ++i) {
+        const std::string parent = folders[random() % folders.size()];
+        const std::string path = parent + "/r" + std::to_string(i);
+        switch (random() % 4) {
+        case 0: tree.symlink(path, "../nowhere"); break;
+        case 1: tree.file(path, random() % 3000000); break;
+        default:
+            tree.folder(path);
+            folders.push_back(path);
+        }
+    }
+}
+
+class LookAhead : public ::testing::TestWithParam<Settings> {};
+
+void PrintTo(const Settings& s, std::ostream* os) { *os << s.name; }
+
+TEST_P(LookAhead, VisitsInTheSameOrderAndWritesTheSameReport)
+{
+    TempTree tree;
+    makeMixedTree(tree);
+    const RunResult direct = scanOnce(tree.path("t"), false, GetParam());
+    const RunResult ahead = scanOnce(tree.path("t"), true, GetParam());
+    EXPECT_EQ(ahead.visited, direct.visited);
+    EXPECT_EQ(ahead.report, direct.report);
+    EXPECT_EQ(ahead.numDirs, direct.numDirs);
+    EXPECT_EQ(ahead.numFiles, direct.numFiles);
+    EXPECT_EQ(ahead.totSize, direct.totSize);
+    EXPECT_GT(direct.visited.size(), GetParam().cascade ? 600 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, LookAhead, ::testing::ValuesIn(kSettings),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LookAheadFailures, AFolderThatVanishesDuringTheWalkIsCountedWholeOrEmpty)
+{
+    // Removed when the walk enters its first sibling: the helper may have read
+    // it before, the walk after; either way the totals are one of the two.
+    for (int round = 0; round < 5; ++round) {
+        TempTree tree;
+        tree.folder("t");
+        for (const char* name : {"a", "b", "c", "d"}) {
+            tree.folder(std::string("t/") + name);
+            tree.file(std::string("t/") + name + "/f", 5000);
+        }
+        std::string removed;
+        const RunResult r = scanOnce(tree.path("t"), true, kSettings[0], [&](RecordingView& view) {
+            if (removed.empty() && view.curDir.size() == 4 && view.curDir.startsWith(QLatin1String("./"))) {
+                const std::string entered = view.curDir.mid(2, 1).toStdString();
+                for (const char* name : {"a", "b", "c", "d"}) {
+                    if (name != entered && removed.empty()) {
+                        removed = name;
+                        ::unlink(tree.path("t/" + removed + "/f").c_str());
+                        ::rmdir(tree.path("t/" + removed).c_str());
+                    }
+                }
+            }
+        });
+        ASSERT_FALSE(removed.empty());
+        EXPECT_TRUE(r.report.ends_with(kFooter));
+        EXPECT_TRUE(r.numFiles == QLatin1String("4") || r.numFiles == QLatin1String("3")) << utf8(r.numFiles);
+        EXPECT_EQ(r.totSize, r.numFiles == QLatin1String("4") ? QStringLiteral("0.020") : QStringLiteral("0.015"));
+    }
+}
+
+TEST(LookAheadResources, AbortAndTheRunsEndLeaveNoThreadAndNoDescriptor)
+{
+    TempTree tree;
+    makeMixedTree(tree);
+    const int fdsBefore = countEntries("/proc/self/fd");
+    const int threadsBefore = countEntries("/proc/self/task");
+    const Settings all = kSettings[0];
+
+    // A whole run, then one aborted early.
+    const RunResult whole = scanOnce(tree.path("t"), true, all);
+    EXPECT_TRUE(whole.report.ends_with(kFooter));
+    ScanFixture fx;
+    fx.view.directory = QString::fromStdString(tree.path("t"));
+    fx.view.onEvents = [&fx](RecordingView& view) {
+        if (view.curDirHistory.size() == 20)
+            fx.scan->requestAbort();
+    };
+    fx.run();
+    EXPECT_TRUE(utf8(fx.view.document.text()).ends_with(kFooter));
+    EXPECT_LT(fx.view.curDirHistory.size(), 30);
+
+    EXPECT_EQ(countEntries("/proc/self/fd"), fdsBefore);
+    EXPECT_EQ(countEntries("/proc/self/task"), threadsBefore);
+}
+
+TEST(LookAheadResources, AnErrorThatEndsTheWalkStopsTheHelperToo)
+{
+    TempTree tree;
+    tree.folder("t");
+    ::close(tree.chain("t", 305, "d"));
+    const int fdsBefore = countEntries("/proc/self/fd");
+    const int threadsBefore = countEntries("/proc/self/task");
+    ScanFixture fx;
+    fx.view.directory = QString::fromStdString(tree.path("t"));
+    EXPECT_THROW(fx.run(), ERangeError);
+    EXPECT_EQ(countEntries("/proc/self/fd"), fdsBefore);
+    EXPECT_EQ(countEntries("/proc/self/task"), threadsBefore);
+}
+
+TEST(LookAheadResources, WhatIsReadAheadStaysWithinItsBounds)
+{
+    TempTree tree;
+    tree.folder("t");
+    for (int i = 0; i < 700; ++i)
+        tree.folder("t/d" + std::to_string(i));
+    LookAheadReader reader;
+    const std::string start = tree.path("t");
+    FolderContents contents = reader.open(FolderLocation{AT_FDCWD, start.c_str(), true});
+    // The walk takes nothing: the helper fills its bounds and stops there.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (reader.foldersReadByHelper() < LookAheadReader::kMaxFoldersAhead
+           && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(reader.foldersReadByHelper(), LookAheadReader::kMaxFoldersAhead);
+}
+
+} // namespace
