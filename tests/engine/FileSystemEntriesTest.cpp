@@ -129,6 +129,9 @@ TEST_F(FileSystemEntries, AFolderThatVanishesBeforeItIsReadIsTalliedEmpty)
 {
     tree.folder("start/gone");
     tree.file("start/gone/f", 9000);
+    // Read straight from the file system: a folder read ahead is counted as it was
+    // (the look-ahead's own test covers that).
+    fx.scan->setLookAhead(false);
     fx.view.onEvents = [this](RecordingView& view) {
         if (view.curDir == QLatin1String("./gone/")) {
             ::unlink(tree.path("start/gone/f").c_str());
@@ -145,6 +148,7 @@ TEST_F(FileSystemEntries, AFolderSwappedForASymlinkIsNotFollowed)
     tree.folder("start/swap");
     tree.folder("elsewhere");
     tree.file("elsewhere/secret", 8000);
+    fx.scan->setLookAhead(false);
     fx.view.onEvents = [this](RecordingView& view) {
         if (view.curDir == QLatin1String("./swap/")) {
             ::rmdir(tree.path("start/swap").c_str());
