@@ -9,6 +9,8 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
+
 namespace MountedFileSystems {
 
 QList<MountedFileSystem> list()

@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 TSplitter::TSplitter(QWidget* parent) : QWidget(parent)
 {
     setCursor(Qt::SplitHCursor);
