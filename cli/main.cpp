@@ -13,20 +13,51 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <pthread.h>
+#include <signal.h>
+
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 
 namespace {
 
-volatile std::sig_atomic_t gInterrupted = 0;
+// Ctrl-C is not handled asynchronously: SIGINT stays blocked and pending
+// until an event point asks for it, the way the window's event loop would
+// take a click on Abort. A second Ctrl-C then ends the program at once.
+class Interrupt {
+public:
+    Interrupt()
+    {
+        sigemptyset(&m_set);
+        sigaddset(&m_set, SIGINT);
+        pthread_sigmask(SIG_BLOCK, &m_set, nullptr);
+    }
 
-extern "C" void onInterrupt(int)
-{
-    gInterrupted = 1;
-    // A second Ctrl-C ends the program at once.
-    std::signal(SIGINT, SIG_DFL);
-}
+    bool requested()
+    {
+        if (m_requested)
+            return true;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - m_lastAsked < std::chrono::milliseconds(5))
+            return false;
+        m_lastAsked = now;
+        const timespec immediately{};
+        if (sigtimedwait(&m_set, nullptr, &immediately) == SIGINT) {
+            m_requested = true;
+            pthread_sigmask(SIG_UNBLOCK, &m_set, nullptr);
+        }
+        return m_requested;
+    }
+
+    bool wasRequested() const { return m_requested; }
+
+private:
+    sigset_t m_set{};
+    bool m_requested = false;
+    std::chrono::steady_clock::time_point m_lastAsked{};
+};
 
 void printError(const QString& message)
 {
@@ -70,13 +101,8 @@ int main(int argc, char* argv[])
     CommandLineView view(options, document, ::isatty(STDERR_FILENO) ? stderr : nullptr);
     TreeWeighScan scan(view);
     scan.setLookAhead(options.lookAhead);
-    view.setAbortSource([] { return gInterrupted != 0; }, [&scan] { scan.requestAbort(); });
-
-    struct sigaction action {};
-    action.sa_handler = onInterrupt;
-    action.sa_flags = SA_RESTART;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(SIGINT, &action, nullptr);
+    Interrupt interrupt;
+    view.setAbortSource([&interrupt] { return interrupt.requested(); }, [&scan] { scan.requestAbort(); });
 
     int exitCode = 0;
     try {
@@ -90,7 +116,7 @@ int main(int argc, char* argv[])
     std::fflush(stdout);
     view.clearProgress();
     std::fprintf(stderr, "%s\n", view.totalsLine().toLocal8Bit().constData());
-    if (exitCode == 0 && gInterrupted)
+    if (exitCode == 0 && interrupt.wasRequested())
         exitCode = 130;
     return exitCode;
 }

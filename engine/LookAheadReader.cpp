@@ -1,5 +1,7 @@
 #include "LookAheadReader.h"
 
+#include <pthread.h>
+#include <signal.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -22,7 +24,13 @@ LookAheadReader::LookAheadReader()
         limit.rlim_cur = limit.rlim_max;
         ::setrlimit(RLIMIT_NOFILE, &limit);
     }
+    // Signals (Ctrl-C) are the walk's business: the helper starts with all
+    // of them blocked, so that none is ever delivered to it.
+    sigset_t all, previous;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &previous);
     m_helper = std::thread([this] { helperLoop(); });
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
 LookAheadReader::~LookAheadReader()
