@@ -23,9 +23,9 @@ void registerSubstitutes()
 
 void applyTo(QWidget* widget)
 {
-    const QString spec = widget->property("pixelFont").toString();
-    if (!spec.isEmpty()) {
-        const QStringList parts = spec.split(QLatin1Char(','));
+    const QString fontText = widget->property("pixelFont").toString();
+    if (!fontText.isEmpty()) {
+        const QStringList parts = fontText.split(QLatin1Char(','));
         QFont font(parts.value(0));
         font.setPixelSize(parts.value(1).toInt());
         font.setBold(parts.value(2) == QLatin1String("bold"));
