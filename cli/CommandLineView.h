@@ -43,8 +43,6 @@ public:
     // Removes the progress display before the final lines are written.
     void clearProgress();
 
-    const QString& curDirCaption() const { return m_curDir; }
-
 private:
     CommandLineOptions m_options;
     ReportDocument& m_document;

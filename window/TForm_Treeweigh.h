@@ -38,8 +38,6 @@ public:
     // The outer height as the user sees it.
     int outerHeight() const;
 
-    bool isRunning() const { return m_running; }
-
     // Shows the progress texts that a run wrote since the last repaint.
     void showPendingCaptions();
 
