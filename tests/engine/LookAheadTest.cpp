@@ -26,6 +26,19 @@ int countEntries(const char* folder)
     return n;
 }
 
+// The process's threads once any that are ending have gone: under user-mode
+// emulation a joined thread's task can outlive the join for a moment.
+int settledThreadCount(int expected)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    int count = countEntries("/proc/self/task");
+    while (count != expected && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        count = countEntries("/proc/self/task");
+    }
+    return count;
+}
+
 struct RunResult {
     std::string report;
     QStringList visited;
@@ -163,7 +176,7 @@ TEST(LookAheadResources, AbortAndTheRunsEndLeaveNoThreadAndNoDescriptor)
     EXPECT_LT(fx.view.curDirHistory.size(), 30);
 
     EXPECT_EQ(countEntries("/proc/self/fd"), fdsBefore);
-    EXPECT_EQ(countEntries("/proc/self/task"), threadsBefore);
+    EXPECT_EQ(settledThreadCount(threadsBefore), threadsBefore);
 }
 
 TEST(LookAheadResources, AnErrorThatEndsTheWalkStopsTheHelperToo)
@@ -177,7 +190,7 @@ TEST(LookAheadResources, AnErrorThatEndsTheWalkStopsTheHelperToo)
     fx.view.directory = QString::fromStdString(tree.path("t"));
     EXPECT_THROW(fx.run(), ERangeError);
     EXPECT_EQ(countEntries("/proc/self/fd"), fdsBefore);
-    EXPECT_EQ(countEntries("/proc/self/task"), threadsBefore);
+    EXPECT_EQ(settledThreadCount(threadsBefore), threadsBefore);
 }
 
 TEST(LookAheadResources, WhatIsReadAheadStaysWithinItsBounds)
