@@ -1,23 +1,43 @@
 #include "TWebBrowser.h"
 
-TWebBrowser::TWebBrowser(QWidget* parent) : QTextBrowser(parent)
+#include "ReportTableView.h"
+
+#include <QTextBrowser>
+
+TWebBrowser::TWebBrowser(QWidget* parent) : QStackedWidget(parent), m_table(new ReportTableView(this))
 {
-    // Laying the report out twice, with and without the scroll bar, costs as
-    // much as the layout itself: keep the bar.
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setOpenLinks(false);
-    setLineWrapMode(QTextEdit::NoWrap);
+    addWidget(m_table);
+    setFocusProxy(m_table);
+}
+
+const QString& TWebBrowser::documentText() const
+{
+    return m_table->index().text();
+}
+
+bool TWebBrowser::showsFallback() const
+{
+    return m_fallback && currentWidget() == m_fallback;
 }
 
 void TWebBrowser::clear()
 {
-    m_text.clear();
     m_closed = false;
+    m_replacePending = true;
 }
 
 void TWebBrowser::write(const QString& text)
 {
-    m_text += text;
+    if (std::exchange(m_replacePending, false)) {
+        m_table->clear();
+        setCurrentWidget(m_table);
+        setFocusProxy(m_table);
+    }
+    const bool wasSupported = m_table->index().isSupported();
+    m_table->append(text);
+    // From here on the document waits for its close to be shown in full.
+    if (wasSupported && !m_table->index().isSupported())
+        useFallback();
 }
 
 void TWebBrowser::close()
@@ -28,5 +48,37 @@ void TWebBrowser::close()
 
 void TWebBrowser::showWritten()
 {
-    setHtml(m_text);
+    if (std::exchange(m_replacePending, false)) {
+        m_table->clear();
+        setCurrentWidget(m_table);
+    }
+    if (m_table->index().isSupported()) {
+        m_table->refresh();
+        return;
+    }
+    useFallback();
+    m_fallback->setHtml(documentText());
+}
+
+void TWebBrowser::useFallback()
+{
+    if (!m_fallback) {
+        m_fallback = new QTextBrowser(this);
+        // Laying a long document out twice, with and without the scroll
+        // bar, costs as much as the layout itself: keep the bar.
+        m_fallback->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        m_fallback->setOpenLinks(false);
+        m_fallback->setLineWrapMode(QTextEdit::NoWrap);
+        addWidget(m_fallback);
+    }
+    if (currentWidget() != m_fallback) {
+        m_fallback->clear();
+        setCurrentWidget(m_fallback);
+        setFocusProxy(m_fallback);
+    }
+}
+
+QString TWebBrowser::toPlainText() const
+{
+    return showsFallback() ? m_fallback->toPlainText() : m_table->plainText();
 }

@@ -2,12 +2,17 @@
 
 #include "ReportDocument.h"
 
-#include <QTextBrowser>
+#include <QStackedWidget>
+
+class QTextBrowser;
+class ReportTableView;
 
 // The report pane: holds the report document that a run writes (clear,
-// write, close) and shows it. The text is collected while the run writes and
-// laid out once, at close; until the first run it shows nothing.
-class TWebBrowser : public QTextBrowser, public ReportDocument {
+// write, close) and shows it. The report's own table view shows the rows as
+// they are written; a document with markup beyond what that view reads is
+// shown, once closed, by a full rich-text view instead. Until the first run
+// the pane shows nothing.
+class TWebBrowser : public QStackedWidget, public ReportDocument {
     Q_OBJECT
 
 public:
@@ -21,10 +26,22 @@ public:
     // before it could close the document.
     void showWritten();
 
-    const QString& documentText() const { return m_text; }
+    const QString& documentText() const;
     bool isClosed() const { return m_closed; }
+    // The text on show: for the table view, cells separated by tabs.
+    QString toPlainText() const;
+
+    ReportTableView* tableView() const { return m_table; }
+    // The rich-text view, once a document needed it; null before.
+    QTextBrowser* fallbackView() const { return m_fallback; }
+    bool showsFallback() const;
 
 private:
-    QString m_text;
+    void useFallback();
+
+    ReportTableView* m_table = nullptr;
+    QTextBrowser* m_fallback = nullptr;
     bool m_closed = false;
+    // The last report stays on show until the next run writes its first piece.
+    bool m_replacePending = false;
 };

@@ -255,7 +255,11 @@ TEST_F(Layout, TabFollowsTheStoredOrderSkippingHiddenControls)
     child<QWidget>("RB_All")->setFocus();
     QStringList visited;
     for (int i = 0; i < 7; ++i) {
-        visited << QApplication::focusWidget()->objectName();
+        // A control's inner view (the report pane's) counts as the control.
+        QWidget* control = QApplication::focusWidget();
+        while (control->objectName().isEmpty() && control->parentWidget())
+            control = control->parentWidget();
+        visited << control->objectName();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
     EXPECT_EQ(visited, (QStringList{QStringLiteral("RB_All"), QStringLiteral("CheckBox_SubDirs"),

@@ -1,0 +1,486 @@
+#include "ReportTableView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Room around the table, as a rich-text document keeps around its content.
+constexpr int kPageMargin = 4;
+// While the document is written the view follows at most this often.
+constexpr int kRefreshIntervalMs = 250;
+// Characters below this have their advances cached per font.
+constexpr char16_t kCachedChars = 0x300;
+
+} // namespace
+
+ReportTableView::ReportTableView(QWidget* parent) : QAbstractScrollArea(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    m_index.setRowSink([this](qsizetype number, const ReportIndex::Row& row) { addRow(number, row); });
+    resetLayout();
+}
+
+void ReportTableView::clear()
+{
+    m_index.clear();
+    resetLayout();
+    m_anchor = m_current = -1;
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+    refresh();
+}
+
+void ReportTableView::resetLayout()
+{
+    m_lookIds.clear();
+    m_looks.clear();
+    m_columnWidths.clear();
+    m_rowTops = {};
+    m_rowsBottom = 0;
+}
+
+void ReportTableView::append(const QString& piece)
+{
+    const qsizetype rowsBefore = m_index.rowCount();
+    m_index.append(piece);
+    if ((rowsBefore == 0 && m_index.rowCount() > 0) || !m_sinceRefresh.isValid()
+        || m_sinceRefresh.elapsed() >= kRefreshIntervalMs)
+        refresh();
+}
+
+void ReportTableView::refresh()
+{
+    m_sinceRefresh.start();
+    updateScrollBars();
+    viewport()->update();
+}
+
+// --- Layout -----------------------------------------------------------------
+
+ReportTableView::Look ReportTableView::makeLook(const QString& rowClass, const ReportIndex::Cell& cell) const
+{
+    Look look;
+    look.css = m_index.styleSheet().cellLook(rowClass, cell.cls, cell.align, m_index.cellPadding());
+    look.rowBackground = m_index.styleSheet().rowBackground(rowClass);
+    QFont font = this->font();
+    if (!look.css.fontFamily.isEmpty())
+        font.setFamily(look.css.fontFamily);
+    if (look.css.fontPixelSize > 0)
+        font.setPixelSize(look.css.fontPixelSize);
+    for (int bold = 0; bold < 2; ++bold) {
+        QFont f = font;
+        f.setWeight(bold || look.css.bold ? QFont::Bold : QFont::Normal);
+        const QFontMetricsF metrics(f);
+        look.fonts[bold] = f;
+        look.ascents[bold] = metrics.ascent();
+        look.heights[bold] = metrics.ascent() + metrics.descent();
+        look.advances[bold].assign(kCachedChars, -1.0f);
+    }
+    // A line is never lower than its font needs, so larger text is not cut.
+    look.lineHeight = std::max(int(std::ceil(std::max(look.heights[0], look.heights[1]) - 0.01)), look.css.lineHeight);
+    look.boxHeight = std::max(look.lineHeight, look.css.minHeight) + look.css.paddingTop + look.css.paddingBottom
+        + look.css.borderTop.width + look.css.borderBottom.width;
+    return look;
+}
+
+int ReportTableView::lookFor(const ReportIndex::Row& row, const ReportIndex::Cell& cell)
+{
+    const QString key = row.cls + QChar(0x1F) + cell.cls + QChar(0x1F) + cell.align;
+    const auto it = m_lookIds.constFind(key);
+    if (it != m_lookIds.constEnd())
+        return *it;
+    m_looks.push_back(makeLook(row.cls, cell));
+    const int id = int(m_looks.size()) - 1;
+    m_lookIds.insert(key, id);
+    return id;
+}
+
+qreal ReportTableView::textWidth(Look& look, int bold, QStringView text)
+{
+    std::vector<float>& advances = look.advances[std::size_t(bold)];
+    qreal width = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= kCachedChars)
+            // Beyond the simple scripts: shaping and kerning count.
+            return QFontMetricsF(look.fonts[std::size_t(bold)]).horizontalAdvance(text.toString());
+        if (advances[u] < 0)
+            advances[u] = float(QFontMetricsF(look.fonts[std::size_t(bold)]).horizontalAdvance(c));
+        width += advances[u];
+    }
+    return width;
+}
+
+qreal ReportTableView::cellTextWidth(Look& look, const ReportIndex::Cell& cell)
+{
+    qreal width = 0;
+    int at = 0;
+    for (const auto& [begin, end] : cell.boldRuns) {
+        width += textWidth(look, 0, QStringView(cell.text).mid(at, begin - at));
+        width += textWidth(look, 1, QStringView(cell.text).mid(begin, end - begin));
+        at = end;
+    }
+    return width + textWidth(look, 0, QStringView(cell.text).mid(at));
+}
+
+void ReportTableView::addRow(qsizetype rowNumber, const ReportIndex::Row& row)
+{
+    const int spacing = m_index.cellSpacing();
+    int height = 0;
+    std::size_t column = 0;
+    for (const ReportIndex::Cell& cell : row.cells) {
+        Look& look = m_looks[std::size_t(lookFor(row, cell))];
+        height = std::max(height, look.boxHeight);
+        const int padding = look.css.paddingLeft + look.css.paddingRight;
+        const int needed = int(std::ceil(cellTextWidth(look, cell) - 0.01)) + padding;
+        const std::size_t span = std::size_t(cell.colspan);
+        if (m_columnWidths.size() < column + span)
+            m_columnWidths.resize(column + span, 0);
+        if (span == 1) {
+            m_columnWidths[column] = std::max(m_columnWidths[column], needed);
+        } else {
+            // A spanning cell widens the last column it covers, if it must.
+            int covered = spacing * int(span - 1);
+            for (std::size_t c = column; c < column + span; ++c)
+                covered += m_columnWidths[c];
+            if (needed > covered)
+                m_columnWidths[column + span - 1] += needed - covered;
+        }
+        column += span;
+    }
+    const std::uint32_t top = rowNumber == 0
+        ? std::uint32_t(kPageMargin + m_index.styleSheet().bodyMarginTop() + spacing)
+        : m_rowsBottom + std::uint32_t(spacing);
+    m_rowTops.push_back(top);
+    m_rowsBottom = top + std::uint32_t(height);
+}
+
+int ReportTableView::tableLeft() const
+{
+    return kPageMargin + m_index.styleSheet().bodyMarginLeft();
+}
+
+int ReportTableView::tableWidth() const
+{
+    const int spacing = m_index.cellSpacing();
+    int width = spacing;
+    for (const int column : m_columnWidths)
+        width += column + spacing;
+    return width;
+}
+
+int ReportTableView::rowHeight(qsizetype row) const
+{
+    const std::size_t r = std::size_t(row);
+    const std::uint32_t bottom = r + 1 < m_rowTops.size() ? m_rowTops[r + 1] - std::uint32_t(m_index.cellSpacing()) : m_rowsBottom;
+    return int(bottom - m_rowTops[r]);
+}
+
+QSize ReportTableView::documentSize() const
+{
+    if (m_rowTops.empty())
+        return {};
+    return {tableLeft() + tableWidth() + kPageMargin, int(m_rowsBottom) + m_index.cellSpacing() + kPageMargin};
+}
+
+std::size_t ReportTableView::layoutBytes() const
+{
+    return m_index.indexBytes() + m_rowTops.capacity() * sizeof(std::uint32_t)
+        + m_columnWidths.capacity() * sizeof(int);
+}
+
+void ReportTableView::updateScrollBars()
+{
+    const QSize document = documentSize();
+    const QSize view = viewport()->size();
+    QScrollBar* vertical = verticalScrollBar();
+    vertical->setRange(0, std::max(0, document.height() - view.height()));
+    vertical->setPageStep(view.height());
+    vertical->setSingleStep(m_rowTops.size() > 1 ? int(m_rowTops[1] - m_rowTops[0]) : 16);
+    QScrollBar* horizontal = horizontalScrollBar();
+    horizontal->setRange(0, std::max(0, document.width() - view.width()));
+    horizontal->setPageStep(view.width());
+    horizontal->setSingleStep(20);
+}
+
+void ReportTableView::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBars();
+}
+
+void ReportTableView::changeEvent(QEvent* event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        // Every measure depends on the font: lay the rows out again.
+        resetLayout();
+        for (qsizetype r = 0; r < m_index.rowCount(); ++r)
+            addRow(r, m_index.row(r));
+        refresh();
+    }
+}
+
+// --- Painting ---------------------------------------------------------------
+
+qsizetype ReportTableView::rowAt(int viewportY) const
+{
+    const qint64 y = qint64(viewportY) + verticalScrollBar()->value();
+    if (m_rowTops.empty() || y < qint64(m_rowTops.front()))
+        return -1;
+    if (y >= qint64(m_rowsBottom))
+        return qsizetype(m_rowTops.size());
+    const auto it = std::upper_bound(m_rowTops.begin(), m_rowTops.end(), std::uint32_t(y));
+    return qsizetype(it - m_rowTops.begin()) - 1;
+}
+
+void ReportTableView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(viewport());
+    const QRect area = event->rect();
+    const QColor page = m_index.styleSheet().pageBackground();
+    painter.fillRect(area, page.isValid() ? page : palette().color(QPalette::Base));
+    if (m_rowTops.empty())
+        return;
+
+    const int dx = horizontalScrollBar()->value();
+    const int dy = verticalScrollBar()->value();
+    const int spacing = m_index.cellSpacing();
+    const QColor text = palette().color(QPalette::Text);
+    const QColor highlight = palette().color(QPalette::Highlight);
+    const QColor highlightedText = palette().color(QPalette::HighlightedText);
+    const qsizetype lo = selectionFirst();
+    const qsizetype hi = selectionLast();
+
+    for (qsizetype r = std::max<qsizetype>(0, rowAt(area.top())); r < m_index.rowCount(); ++r) {
+        const int top = rowTop(r) - dy;
+        if (top > area.bottom())
+            break;
+        const int height = rowHeight(r);
+        const bool selected = lo >= 0 && r >= lo && r <= hi;
+        if (selected)
+            painter.fillRect(QRect(tableLeft() - dx, top, tableWidth(), height), highlight);
+        const ReportIndex::Row row = m_index.row(r);
+        int x = tableLeft() + spacing - dx;
+        std::size_t column = 0;
+        for (const ReportIndex::Cell& cell : row.cells) {
+            Look& look = m_looks[std::size_t(lookFor(row, cell))];
+            const ReportStyleSheet::CellLook& css = look.css;
+            const std::size_t span = std::size_t(cell.colspan);
+            int width = spacing * int(span - 1);
+            for (std::size_t c = column; c < std::min(column + span, m_columnWidths.size()); ++c)
+                width += m_columnWidths[c];
+            const QRect box(x, top, width, height);
+            if (!selected) {
+                const QColor background = css.background.isValid() ? css.background : look.rowBackground;
+                if (background.isValid())
+                    painter.fillRect(box, background);
+            }
+            if (css.borderTop.width > 0)
+                painter.fillRect(QRect(box.left(), box.top(), box.width(), css.borderTop.width), css.borderTop.color);
+            if (css.borderBottom.width > 0)
+                painter.fillRect(QRect(box.left(), box.top() + box.height() - css.borderBottom.width, box.width(),
+                                       css.borderBottom.width), css.borderBottom.color);
+
+            // The text, aligned within the content box, run by run.
+            const qreal left = box.left() + css.paddingLeft;
+            const qreal right = box.left() + box.width() - css.paddingRight;
+            const qreal textW = cellTextWidth(look, cell);
+            qreal pen = left;
+            if (css.align & Qt::AlignRight)
+                pen = right - textW;
+            else if (css.align & Qt::AlignHCenter)
+                pen = left + (right - left - textW) / 2;
+            const qreal lineTop = box.top() + css.borderTop.width + css.paddingTop;
+            painter.setPen(selected ? highlightedText : css.color.isValid() ? css.color : text);
+            const auto drawRun = [&](int bold, int begin, int end) {
+                if (end <= begin)
+                    return;
+                const QStringView run = QStringView(cell.text).mid(begin, end - begin);
+                const qreal baseline = lineTop + (look.lineHeight - look.heights[std::size_t(bold)]) / 2
+                    + look.ascents[std::size_t(bold)];
+                painter.setFont(look.fonts[std::size_t(bold)]);
+                painter.drawText(QPointF(pen, baseline), run.toString());
+                pen += textWidth(look, bold, run);
+            };
+            int at = 0;
+            for (const auto& [begin, end] : cell.boldRuns) {
+                drawRun(0, at, begin);
+                drawRun(1, begin, end);
+                at = end;
+            }
+            drawRun(0, at, int(cell.text.size()));
+            x += width + spacing;
+            column += span;
+        }
+    }
+}
+
+// --- Selection and copy -----------------------------------------------------
+
+qsizetype ReportTableView::selectionFirst() const
+{
+    return m_anchor < 0 ? -1 : std::min(m_anchor, m_current);
+}
+
+qsizetype ReportTableView::selectionLast() const
+{
+    return m_anchor < 0 ? -1 : std::max(m_anchor, m_current);
+}
+
+void ReportTableView::selectAll()
+{
+    if (m_index.rowCount() == 0)
+        return;
+    m_anchor = 0;
+    m_current = m_index.rowCount() - 1;
+    viewport()->update();
+}
+
+static QString rowText(const ReportIndex::Row& row)
+{
+    QString line;
+    for (std::size_t i = 0; i < row.cells.size(); ++i) {
+        if (i > 0)
+            line += QLatin1Char('\t');
+        line += row.cells[i].plainText();
+        // A spanning cell keeps the columns after it in their places.
+        line += QString(row.cells[i].colspan - 1, QLatin1Char('\t'));
+    }
+    return line;
+}
+
+QString ReportTableView::plainText() const
+{
+    QString text;
+    for (qsizetype r = 0; r < m_index.rowCount(); ++r)
+        text += rowText(m_index.row(r)) + QLatin1Char('\n');
+    return text;
+}
+
+QString ReportTableView::selectedText() const
+{
+    QString text;
+    for (qsizetype r = selectionFirst(); r >= 0 && r <= selectionLast(); ++r)
+        text += rowText(m_index.row(r)) + QLatin1Char('\n');
+    return text;
+}
+
+void ReportTableView::copy() const
+{
+    if (selectionFirst() >= 0)
+        QApplication::clipboard()->setText(selectedText());
+}
+
+void ReportTableView::setCurrent(qsizetype row, bool extend)
+{
+    if (m_index.rowCount() == 0)
+        return;
+    row = std::clamp<qsizetype>(row, 0, m_index.rowCount() - 1);
+    if (!extend || m_anchor < 0)
+        m_anchor = row;
+    m_current = row;
+    ensureRowVisible(row);
+    viewport()->update();
+}
+
+void ReportTableView::ensureRowVisible(qsizetype row)
+{
+    QScrollBar* vertical = verticalScrollBar();
+    const int top = rowTop(row);
+    const int bottom = top + rowHeight(row);
+    if (top < vertical->value())
+        vertical->setValue(top - m_index.cellSpacing());
+    else if (bottom > vertical->value() + viewport()->height())
+        vertical->setValue(bottom + m_index.cellSpacing() - viewport()->height());
+}
+
+void ReportTableView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        copy();
+        return;
+    }
+    if (event->matches(QKeySequence::SelectAll)) {
+        selectAll();
+        return;
+    }
+    const bool extend = event->modifiers() & Qt::ShiftModifier;
+    QScrollBar* vertical = verticalScrollBar();
+    QScrollBar* horizontal = horizontalScrollBar();
+    // Rows in one page, for a selection that moves by pages.
+    const qsizetype pageRows = std::max<qsizetype>(1, viewport()->height() / std::max(1, vertical->singleStep()));
+    const qsizetype from = m_current >= 0 ? m_current : rowAt(0);
+    switch (event->key()) {
+    case Qt::Key_Up:
+        extend ? setCurrent(from - 1, true) : vertical->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        break;
+    case Qt::Key_Down:
+        extend ? setCurrent(from + 1, true) : vertical->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        break;
+    case Qt::Key_PageUp:
+        extend ? setCurrent(from - pageRows, true) : vertical->triggerAction(QAbstractSlider::SliderPageStepSub);
+        break;
+    case Qt::Key_PageDown:
+        extend ? setCurrent(from + pageRows, true) : vertical->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        break;
+    case Qt::Key_Home:
+        extend ? setCurrent(0, true) : vertical->triggerAction(QAbstractSlider::SliderToMinimum);
+        break;
+    case Qt::Key_End:
+        extend ? setCurrent(m_index.rowCount() - 1, true) : vertical->triggerAction(QAbstractSlider::SliderToMaximum);
+        break;
+    case Qt::Key_Left:
+        horizontal->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        break;
+    case Qt::Key_Right:
+        horizontal->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        break;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+    }
+}
+
+void ReportTableView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mousePressEvent(event);
+        return;
+    }
+    const qsizetype row = rowAt(int(event->position().y()));
+    if (row < 0 || row >= m_index.rowCount()) {
+        m_anchor = m_current = -1;
+        viewport()->update();
+        return;
+    }
+    setCurrent(row, event->modifiers() & Qt::ShiftModifier);
+}
+
+void ReportTableView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!(event->buttons() & Qt::LeftButton) || m_anchor < 0)
+        return;
+    // Dragging past either edge scrolls on, a row at a time.
+    setCurrent(rowAt(int(event->position().y())), true);
+}
+
+void ReportTableView::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu menu(this);
+    QAction* copyAction = menu.addAction(tr("&Copy"), QKeySequence::Copy, this, &ReportTableView::copy);
+    copyAction->setEnabled(selectionFirst() >= 0);
+    menu.addAction(tr("Select &All"), QKeySequence::SelectAll, this, &ReportTableView::selectAll);
+    menu.exec(event->globalPos());
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "ReportIndex.h"
+
+#include <QAbstractScrollArea>
+#include <QElapsedTimer>
+#include <QFont>
+#include <QHash>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+// Shows a report document as the table it is, painting only the rows in
+// sight, so that a report of hundreds of thousands of rows opens at once.
+// Rows are read as the document is written; column widths are those of the
+// widest cell in each column, as a table lays them out, and grow while rows
+// arrive. Rows can be selected (mouse, Shift, Ctrl+A) and copied (Ctrl+C)
+// as tab-separated text.
+class ReportTableView : public QAbstractScrollArea {
+    Q_OBJECT
+
+public:
+    explicit ReportTableView(QWidget* parent = nullptr);
+
+    // Empties the document and the view.
+    void clear();
+    // Adds a piece of the document. The view follows at most a few times a
+    // second; refresh() brings it up to date at once.
+    void append(const QString& piece);
+    void refresh();
+
+    const ReportIndex& index() const { return m_index; }
+
+    // The rows as text: cells separated by tabs, rows by line feeds.
+    QString plainText() const;
+    QString selectedText() const;
+    // The selected rows, first and last; -1 when none is.
+    qsizetype selectionFirst() const;
+    qsizetype selectionLast() const;
+    void selectAll();
+    void copy() const;
+
+    // The size of the laid-out document in pixels.
+    QSize documentSize() const;
+    // The document position of row `row`'s top edge.
+    int rowTop(qsizetype row) const { return int(m_rowTops.at(std::size_t(row))); }
+    // Bytes held for the layout and the index, beyond the document text.
+    std::size_t layoutBytes() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    // A cell look with its fonts and measures, shared by all cells alike.
+    struct Look {
+        ReportStyleSheet::CellLook css;
+        QColor rowBackground;
+        std::array<QFont, 2> fonts;        // normal, bold
+        std::array<qreal, 2> ascents{};
+        std::array<qreal, 2> heights{};
+        int lineHeight = 0;                // the line box
+        int boxHeight = 0;                 // the cell, padding and borders included
+        // Advances of the characters below U+0300, per font; negative until measured.
+        std::array<std::vector<float>, 2> advances;
+    };
+
+    void addRow(qsizetype rowNumber, const ReportIndex::Row& row);
+    int lookFor(const ReportIndex::Row& row, const ReportIndex::Cell& cell);
+    Look makeLook(const QString& rowClass, const ReportIndex::Cell& cell) const;
+    qreal textWidth(Look& look, int bold, QStringView text);
+    qreal cellTextWidth(Look& look, const ReportIndex::Cell& cell);
+    void resetLayout();
+    void updateScrollBars();
+    int tableLeft() const;
+    int tableWidth() const;
+    int rowHeight(qsizetype row) const;
+    // The row under a viewport position; -1 above the first, rowCount()
+    // below the last.
+    qsizetype rowAt(int viewportY) const;
+    void setCurrent(qsizetype row, bool extend);
+    void ensureRowVisible(qsizetype row);
+
+    ReportIndex m_index;
+    QHash<QString, int> m_lookIds;
+    std::vector<Look> m_looks;
+    std::vector<int> m_columnWidths;     // box widths, padding included
+    std::vector<std::uint32_t> m_rowTops;
+    std::uint32_t m_rowsBottom = 0;      // below the last row's box
+    QElapsedTimer m_sinceRefresh;
+    qsizetype m_anchor = -1;
+    qsizetype m_current = -1;
+};
