@@ -1,11 +1,10 @@
 // The window's scan against treeweigh-report and du -sb on the same tree,
-// interleaved, warm cache; then the report pane showing closed reports of
-// 1,000 and 10,000 folder rows.
+// interleaved, warm cache: with top-level totals only, and with a report row
+// for every folder.
 //
 //   bench-window FIXTURE TREEWEIGH_REPORT [RUNS]     (QT_QPA_PLATFORM=offscreen)
 
-#include "NumberFormat.h"
-#include "ReportTexts.h"
+#include "ReportTableView.h"
 #include "TDirectoryListBox.h"
 #include "TForm_Treeweigh.h"
 #include "TreeWeighApplication.h"
@@ -50,19 +49,6 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-QString reportOf(int rows)
-{
-    const NumberFormat fmt = NumberFormat::system();
-    QString text = ReportTexts::head() + ReportTexts::folderHeader();
-    QString alt;
-    for (int i = 0; i < rows; ++i) {
-        alt = alt.isEmpty() ? ReportTexts::altClass() : QString();
-        text += ReportTexts::folderRow(fmt, alt, i * 1.234, QStringLiteral("3"), i % 97, i % 13,
-                                       QStringLiteral("./top-%1/middle-%2/leaf-%3/").arg(i / 1000).arg(i / 50 % 20).arg(i % 50));
-    }
-    return text + ReportTexts::footer();
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -91,40 +77,36 @@ int main(int argc, char* argv[])
         form.I_StartClick();
         return timer.nsecsElapsed() / 1e9;
     };
-    // Warm the cache and every code path once.
-    runCommand({"du", "-sb", fixture});
-    runCommand({tool, fixture});
-    windowRun();
+    // Top-level totals only, then a row for every folder.
+    for (const bool mainOnly : {true, false}) {
+        form.CB_MainOnly->setChecked(mainOnly);
+        std::vector<const char*> toolRun{tool};
+        if (!mainOnly)
+            toolRun.push_back("--all-levels");
+        toolRun.push_back(fixture);
+        // Warm the cache and every code path once.
+        runCommand({"du", "-sb", fixture});
+        runCommand(toolRun);
+        windowRun();
 
-    std::vector<double> du, report, window, windowVsReport, windowVsDu;
-    for (int r = 0; r < runs; ++r) {
-        du.push_back(runCommand({"du", "-sb", fixture}));
-        report.push_back(runCommand({tool, fixture}));
-        window.push_back(windowRun());
-        windowVsReport.push_back(window.back() / report.back());
-        windowVsDu.push_back(window.back() / du.back());
-    }
-    std::printf("top-level-only run over %s, %d interleaved runs, medians:\n", fixture, runs);
-    std::printf("  du -sb             %.3f s\n", median(du));
-    std::printf("  treeweigh-report   %.3f s\n", median(report));
-    std::printf("  window run         %.3f s   x%.2f of treeweigh-report, x%.2f of du -sb (medians of paired ratios)\n",
-                median(window), median(windowVsReport), median(windowVsDu));
-    std::printf("  (report rows: %s folders, %s files, %s MB)\n", qPrintable(form.L_NumDirs->text()),
-                qPrintable(form.L_NumFiles->text()), qPrintable(form.L_TotSize->text()));
-
-    for (const int rows : {1000, 10000}) {
-        const QString text = reportOf(rows);
-        std::vector<double> times;
-        for (int r = 0; r < 3; ++r) {
-            form.WB_Files->clear();
-            form.WB_Files->write(text);
-            QElapsedTimer timer;
-            timer.start();
-            form.WB_Files->close();
-            QCoreApplication::processEvents(); // the first paint
-            times.push_back(timer.nsecsElapsed() / 1e9);
+        std::vector<double> du, report, window, windowVsReport, windowVsDu;
+        for (int r = 0; r < runs; ++r) {
+            du.push_back(runCommand({"du", "-sb", fixture}));
+            report.push_back(runCommand(toolRun));
+            window.push_back(windowRun());
+            windowVsReport.push_back(window.back() / report.back());
+            windowVsDu.push_back(window.back() / du.back());
         }
-        std::printf("report pane: closed report of %5d folder rows shown in %.3f s (median of 3)\n", rows, median(times));
+        std::printf("%s run over %s, %d interleaved runs, medians:\n",
+                    mainOnly ? "top-level-only" : "all-levels", fixture, runs);
+        std::printf("  du -sb             %.3f s\n", median(du));
+        std::printf("  treeweigh-report%s %.3f s\n", mainOnly ? "  " : " --all-levels", median(report));
+        std::printf("  window run         %.3f s   x%.2f of treeweigh-report, x%.2f of du -sb (medians of paired ratios)\n",
+                    median(window), median(windowVsReport), median(windowVsDu));
+        std::printf("  (%lld report rows; %s folders, %s files, %s MB)\n",
+                    static_cast<long long>(form.WB_Files->tableView()->index().rowCount()),
+                    qPrintable(form.L_NumDirs->text()), qPrintable(form.L_NumFiles->text()),
+                    qPrintable(form.L_TotSize->text()));
     }
     return 0;
 }

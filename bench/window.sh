@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The window's run against treeweigh-report and du -sb on the walk
-# benchmark's fixture, offscreen, and the report pane at 1,000 and 10,000 rows.
+# benchmark's fixture, offscreen: top-level totals only, then all levels.
 #   bench/window.sh [RUNS]
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,6 +1,7 @@
 #include "ReportIndex.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 namespace {
@@ -18,27 +19,41 @@ qsizetype skipBlanks(QStringView text, qsizetype pos)
     return pos;
 }
 
-// One start or end tag.
+// One start or end tag; its name and attributes are views into the text.
 struct Tag {
-    QString name;    // lower case
+    struct Attribute {
+        QStringView name;
+        QStringView value;
+    };
+    static constexpr std::size_t kMaxAttributes = 8;
+
+    QStringView name;
     bool end = false;
-    std::vector<std::pair<QString, QString>> attributes; // names in lower case
+    std::array<Attribute, kMaxAttributes> attributes;
+    std::size_t attributeCount = 0;
     qsizetype after = 0; // the position after its '>'
 
-    const QString* attribute(const char* wanted) const
+    bool is(const char* wanted) const { return name.compare(QLatin1String(wanted), Qt::CaseInsensitive) == 0; }
+    const QStringView* attribute(const char* wanted) const
     {
-        for (const auto& [name, value] : attributes) {
-            if (name == QLatin1String(wanted))
-                return &value;
+        for (std::size_t i = 0; i < attributeCount; ++i) {
+            if (attributes[i].name.compare(QLatin1String(wanted), Qt::CaseInsensitive) == 0)
+                return &attributes[i].value;
         }
         return nullptr;
     }
     // True when every attribute is one of `allowed`.
     bool onlyAttributes(std::initializer_list<const char*> allowed) const
     {
-        return std::all_of(attributes.begin(), attributes.end(), [&](const auto& a) {
-            return std::any_of(allowed.begin(), allowed.end(), [&](const char* n) { return a.first == QLatin1String(n); });
+        return std::all_of(attributes.begin(), attributes.begin() + attributeCount, [&](const Attribute& a) {
+            return std::any_of(allowed.begin(), allowed.end(), [&](const char* n) {
+                return a.name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0;
+            });
         });
+    }
+    QString describe() const
+    {
+        return QLatin1String(end ? "</" : "<") + name.toString().toLower() + QLatin1String(">");
     }
 };
 
@@ -52,7 +67,8 @@ bool isNameChar(QChar c)
 // Reads the tag whose '<' is at `pos`.
 TagResult readTag(QStringView text, qsizetype pos, Tag& tag)
 {
-    tag = Tag{};
+    tag.end = false;
+    tag.attributeCount = 0;
     qsizetype i = pos + 1;
     if (i >= text.size())
         return TagResult::Incomplete;
@@ -67,7 +83,7 @@ TagResult readTag(QStringView text, qsizetype pos, Tag& tag)
         return TagResult::Incomplete;
     if (i == nameStart)
         return TagResult::Malformed;
-    tag.name = text.mid(nameStart, i - nameStart).toString().toLower();
+    tag.name = text.mid(nameStart, i - nameStart);
     while (true) {
         i = skipBlanks(text, i);
         if (i >= text.size())
@@ -92,8 +108,8 @@ TagResult readTag(QStringView text, qsizetype pos, Tag& tag)
             return TagResult::Incomplete;
         if (i == attrStart)
             return TagResult::Malformed;
-        QString name = text.mid(attrStart, i - attrStart).toString().toLower();
-        QString value;
+        const QStringView name = text.mid(attrStart, i - attrStart);
+        QStringView value;
         i = skipBlanks(text, i);
         if (i >= text.size())
             return TagResult::Incomplete;
@@ -106,19 +122,21 @@ TagResult readTag(QStringView text, qsizetype pos, Tag& tag)
                 const qsizetype close = text.indexOf(quote, i + 1);
                 if (close < 0)
                     return TagResult::Incomplete;
-                value = text.mid(i + 1, close - i - 1).toString();
+                value = text.mid(i + 1, close - i - 1);
                 i = close + 1;
             } else {
                 const qsizetype valueStart = i;
                 while (i < text.size() && !isBlank(text[i]) && text[i] != QLatin1Char('>'))
                     ++i;
-                value = text.mid(valueStart, i - valueStart).toString();
+                value = text.mid(valueStart, i - valueStart);
             }
             // Values with references are not worth the trouble: none of ours has one.
             if (value.contains(QLatin1Char('&')) || value.contains(QLatin1Char('<')))
                 return TagResult::Malformed;
         }
-        tag.attributes.emplace_back(std::move(name), std::move(value));
+        if (tag.attributeCount == Tag::kMaxAttributes)
+            return TagResult::Malformed;
+        tag.attributes[tag.attributeCount++] = {name, value};
     }
 }
 
@@ -219,6 +237,12 @@ void ReportIndex::append(const QString& piece)
         parse();
 }
 
+void ReportIndex::compact()
+{
+    m_text.squeeze();
+    m_rows.shrink_to_fit();
+}
+
 bool ReportIndex::fail(const QString& why)
 {
     if (m_unsupported.isEmpty())
@@ -228,10 +252,15 @@ bool ReportIndex::fail(const QString& why)
 
 qsizetype ReportIndex::parseRow(QStringView text, qsizetype start, Row& row, QString& why)
 {
-    row = Row{};
+    // The row's strings keep their room from one row to the next.
+    std::size_t cellCount = 0;
     const auto unsupported = [&](const QString& what) {
         why = what;
         return qsizetype(-2);
+    };
+    const auto assign = [](QString& to, QStringView from) {
+        to.resize(0);
+        to.append(from);
     };
     Tag tag;
     switch (readTag(text, start, tag)) {
@@ -239,12 +268,12 @@ qsizetype ReportIndex::parseRow(QStringView text, qsizetype start, Row& row, QSt
     case TagResult::Malformed: return unsupported(QStringLiteral("malformed tag"));
     case TagResult::Complete: break;
     }
-    if (tag.name != QLatin1String("tr") || tag.end)
+    if (!tag.is("tr") || tag.end)
         return unsupported(QStringLiteral("expected a table row"));
     if (!tag.onlyAttributes({"class"}))
         return unsupported(QStringLiteral("row attribute not drawn"));
-    if (const QString* cls = tag.attribute("class"))
-        row.cls = *cls;
+    const QStringView* rowClass = tag.attribute("class");
+    assign(row.cls, rowClass ? *rowClass : QStringView());
     qsizetype pos = tag.after;
     while (true) {
         pos = skipBlanks(text, pos);
@@ -257,19 +286,25 @@ qsizetype ReportIndex::parseRow(QStringView text, qsizetype start, Row& row, QSt
         case TagResult::Malformed: return unsupported(QStringLiteral("malformed tag"));
         case TagResult::Complete: break;
         }
-        if (tag.end && tag.name == QLatin1String("tr"))
+        if (tag.end && tag.is("tr")) {
+            row.cells.resize(cellCount);
             return tag.after;
-        if (tag.end || tag.name != QLatin1String("td"))
-            return unsupported(QLatin1String("<") + (tag.end ? QLatin1String("/") : QLatin1String()) + tag.name
-                               + QLatin1String("> in a table row"));
+        }
+        if (tag.end || !tag.is("td"))
+            return unsupported(tag.describe() + QLatin1String(" in a table row"));
         if (!tag.onlyAttributes({"class", "align", "colspan"}))
             return unsupported(QStringLiteral("cell attribute not drawn"));
-        Cell cell;
-        if (const QString* v = tag.attribute("class"))
-            cell.cls = *v;
-        if (const QString* v = tag.attribute("align"))
-            cell.align = *v;
-        if (const QString* v = tag.attribute("colspan")) {
+        if (row.cells.size() == cellCount)
+            row.cells.emplace_back();
+        Cell& cell = row.cells[cellCount++];
+        const QStringView* cls = tag.attribute("class");
+        assign(cell.cls, cls ? *cls : QStringView());
+        const QStringView* align = tag.attribute("align");
+        assign(cell.align, align ? *align : QStringView());
+        cell.colspan = 1;
+        cell.text.resize(0);
+        cell.boldRuns.clear();
+        if (const QStringView* v = tag.attribute("colspan")) {
             bool ok = false;
             cell.colspan = v->toInt(&ok);
             if (!ok || cell.colspan < 1 || cell.colspan > 1000)
@@ -280,7 +315,6 @@ qsizetype ReportIndex::parseRow(QStringView text, qsizetype start, Row& row, QSt
         int boldDepth = 0;
         int boldStart = 0;
         bool blankPending = false;
-        const auto addText = [&](QChar c) { cell.text += c; };
         while (true) {
             if (pos >= text.size())
                 return -1;
@@ -291,11 +325,9 @@ qsizetype ReportIndex::parseRow(QStringView text, qsizetype start, Row& row, QSt
                 case TagResult::Malformed: return unsupported(QStringLiteral("malformed tag"));
                 case TagResult::Complete: break;
                 }
-                if (tag.name == QLatin1String("b") && tag.attributes.empty()) {
-                    if (blankPending) {
-                        addText(QLatin1Char(' '));
-                        blankPending = false;
-                    }
+                if (tag.is("b") && tag.attributeCount == 0) {
+                    if (std::exchange(blankPending, false))
+                        cell.text += QLatin1Char(' ');
                     if (!tag.end && boldDepth++ == 0)
                         boldStart = int(cell.text.size());
                     else if (tag.end && boldDepth > 0 && --boldDepth == 0 && int(cell.text.size()) > boldStart)
@@ -303,10 +335,9 @@ qsizetype ReportIndex::parseRow(QStringView text, qsizetype start, Row& row, QSt
                     pos = tag.after;
                     continue;
                 }
-                if (tag.name == QLatin1String("td") && tag.end)
+                if (tag.is("td") && tag.end)
                     break;
-                return unsupported(QLatin1String("<") + (tag.end ? QLatin1String("/") : QLatin1String()) + tag.name
-                                   + QLatin1String("> in a table cell"));
+                return unsupported(tag.describe() + QLatin1String(" in a table cell"));
             }
             if (isBlank(c)) {
                 // Blanks collapse into one; none at the start of the cell.
@@ -314,24 +345,25 @@ qsizetype ReportIndex::parseRow(QStringView text, qsizetype start, Row& row, QSt
                 ++pos;
                 continue;
             }
-            if (blankPending) {
-                addText(QLatin1Char(' '));
-                blankPending = false;
-            }
+            if (std::exchange(blankPending, false))
+                cell.text += QLatin1Char(' ');
             if (c == QLatin1Char('&')) {
                 pos = readReference(text, pos, cell.text);
                 if (pos < 0)
                     return unsupported(QStringLiteral("character reference not known"));
                 continue;
             }
-            addText(c);
-            ++pos;
+            // Plain text up to the next markup or blank, in one piece.
+            qsizetype end = pos + 1;
+            while (end < text.size() && text[end] != QLatin1Char('<') && text[end] != QLatin1Char('&') && !isBlank(text[end]))
+                ++end;
+            cell.text.append(text.mid(pos, end - pos));
+            pos = end;
         }
         if (blankPending)
-            addText(QLatin1Char(' '));
+            cell.text += QLatin1Char(' ');
         if (boldDepth > 0 && int(cell.text.size()) > boldStart)
             cell.boldRuns.emplace_back(boldStart, int(cell.text.size()));
-        row.cells.push_back(std::move(cell));
         pos = tag.after;
     }
 }
@@ -361,15 +393,13 @@ void ReportIndex::parse()
         case TagResult::Malformed: fail(QStringLiteral("malformed tag")); return;
         case TagResult::Complete: break;
         }
-        const QString& name = tag.name;
-        if (name == QLatin1String("tr") && !tag.end) {
+        if (tag.is("tr") && !tag.end) {
             if (!m_inTable) {
                 fail(QStringLiteral("a row outside a table"));
                 return;
             }
-            Row row;
             QString why;
-            const qsizetype end = parseRow(text, m_pos, row, why);
+            const qsizetype end = parseRow(text, m_pos, m_scratch, why);
             if (end == -1)
                 return;
             if (end == -2) {
@@ -383,10 +413,10 @@ void ReportIndex::parse()
             m_rows.push_back(std::uint32_t(m_pos));
             m_pos = end;
             if (m_sink)
-                m_sink(qsizetype(m_rows.size()) - 1, row);
+                m_sink(qsizetype(m_rows.size()) - 1, m_scratch);
             continue;
         }
-        if (name == QLatin1String("style") && !tag.end) {
+        if (tag.is("style") && !tag.end) {
             const qsizetype close = text.indexOf(QLatin1String("</style"), tag.after, Qt::CaseInsensitive);
             if (close < 0)
                 return;
@@ -407,12 +437,12 @@ void ReportIndex::parse()
             m_pos = closing.after;
             continue;
         }
-        if (name == QLatin1String("body") && !tag.end) {
+        if (tag.is("body") && !tag.end) {
             if (!tag.onlyAttributes({"style"}) || (tag.attribute("style") && !m_sheet.setBodyStyle(*tag.attribute("style")))) {
                 fail(m_sheet.isSupported() ? QStringLiteral("body attribute not drawn") : m_sheet.unsupported());
                 return;
             }
-        } else if (name == QLatin1String("table") && !tag.end) {
+        } else if (tag.is("table") && !tag.end) {
             if (m_tableStarted) {
                 fail(QStringLiteral("a second table"));
                 return;
@@ -422,7 +452,7 @@ void ReportIndex::parse()
                 return;
             }
             for (const auto& [attribute, target] : {std::pair{"cellpadding", &m_cellPadding}, std::pair{"cellspacing", &m_cellSpacing}}) {
-                if (const QString* v = tag.attribute(attribute)) {
+                if (const QStringView* v = tag.attribute(attribute)) {
                     bool ok = false;
                     const int value = v->toInt(&ok);
                     if (!ok || value < 0 || value > 1000) {
@@ -433,14 +463,13 @@ void ReportIndex::parse()
                 }
             }
             m_inTable = m_tableStarted = true;
-        } else if (name == QLatin1String("table") && tag.end) {
+        } else if (tag.is("table") && tag.end) {
             m_inTable = false;
             m_tableEnded = true;
-        } else if (name == QLatin1String("head") || name == QLatin1String("html") || (name == QLatin1String("body") && tag.end)
-                   || (name == QLatin1String("meta") && !tag.end)) {
+        } else if (tag.is("head") || tag.is("html") || (tag.is("body") && tag.end) || (tag.is("meta") && !tag.end)) {
             // Structure only.
         } else {
-            fail(QLatin1String("<") + (tag.end ? QLatin1String("/") : QLatin1String()) + name + QLatin1String("> not drawn"));
+            fail(tag.describe() + QLatin1String(" not drawn"));
             return;
         }
         m_pos = tag.after;

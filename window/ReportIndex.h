@@ -48,6 +48,9 @@ public:
     // Adds a piece of the document and reads what it completes.
     void append(const QString& piece);
 
+    // Gives back the room kept for more text and rows, once no more comes.
+    void compact();
+
     const QString& text() const { return m_text; }
     bool isSupported() const { return m_unsupported.isEmpty(); }
     // Why the document is not supported; empty while it is.
@@ -65,7 +68,8 @@ public:
     // Bytes the index holds beyond the text.
     std::size_t indexBytes() const { return m_rows.capacity() * sizeof(std::uint32_t); }
 
-    // Reads one row from `text` at `start` (the '<' of its <tr>). Returns the
+    // Reads one row from `text` at `start` (the '<' of its <tr>) into `row`,
+    // whose strings are reused. Returns the
     // position after its </tr>; -1 when the row is not complete yet; -2 when
     // it uses markup outside the supported set (`why` says which).
     static qsizetype parseRow(QStringView text, qsizetype start, Row& row, QString& why);
@@ -85,4 +89,5 @@ private:
     bool m_tableStarted = false;
     bool m_tableEnded = false;
     RowSink m_sink;
+    Row m_scratch;
 };

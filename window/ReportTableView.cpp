@@ -44,7 +44,6 @@ void ReportTableView::clear()
 
 void ReportTableView::resetLayout()
 {
-    m_lookIds.clear();
     m_looks.clear();
     m_columnWidths.clear();
     m_rowTops = {};
@@ -67,11 +66,21 @@ void ReportTableView::refresh()
     viewport()->update();
 }
 
+void ReportTableView::finish()
+{
+    m_index.compact();
+    m_rowTops.shrink_to_fit();
+    refresh();
+}
+
 // --- Layout -----------------------------------------------------------------
 
 ReportTableView::Look ReportTableView::makeLook(const QString& rowClass, const ReportIndex::Cell& cell) const
 {
     Look look;
+    look.rowClass = rowClass;
+    look.cellClass = cell.cls;
+    look.alignAttribute = cell.align;
     look.css = m_index.styleSheet().cellLook(rowClass, cell.cls, cell.align, m_index.cellPadding());
     look.rowBackground = m_index.styleSheet().rowBackground(rowClass);
     QFont font = this->font();
@@ -97,14 +106,14 @@ ReportTableView::Look ReportTableView::makeLook(const QString& rowClass, const R
 
 int ReportTableView::lookFor(const ReportIndex::Row& row, const ReportIndex::Cell& cell)
 {
-    const QString key = row.cls + QChar(0x1F) + cell.cls + QChar(0x1F) + cell.align;
-    const auto it = m_lookIds.constFind(key);
-    if (it != m_lookIds.constEnd())
-        return *it;
+    // A report has a handful of looks: a plain search beats hashing a key.
+    for (std::size_t i = 0; i < m_looks.size(); ++i) {
+        const Look& look = m_looks[i];
+        if (look.cellClass == cell.cls && look.rowClass == row.cls && look.alignAttribute == cell.align)
+            return int(i);
+    }
     m_looks.push_back(makeLook(row.cls, cell));
-    const int id = int(m_looks.size()) - 1;
-    m_lookIds.insert(key, id);
-    return id;
+    return int(m_looks.size()) - 1;
 }
 
 qreal ReportTableView::textWidth(Look& look, int bold, QStringView text)
@@ -208,7 +217,9 @@ void ReportTableView::updateScrollBars()
     QScrollBar* vertical = verticalScrollBar();
     vertical->setRange(0, std::max(0, document.height() - view.height()));
     vertical->setPageStep(view.height());
-    vertical->setSingleStep(m_rowTops.size() > 1 ? int(m_rowTops[1] - m_rowTops[0]) : 16);
+    // A step is one row of the body, below any taller header.
+    const std::size_t rows = m_rowTops.size();
+    vertical->setSingleStep(rows > 1 ? int(m_rowTops[rows - 1] - m_rowTops[rows - 2]) : 16);
     QScrollBar* horizontal = horizontalScrollBar();
     horizontal->setRange(0, std::max(0, document.width() - view.width()));
     horizontal->setPageStep(view.width());

@@ -5,7 +5,6 @@
 #include <QAbstractScrollArea>
 #include <QElapsedTimer>
 #include <QFont>
-#include <QHash>
 
 #include <array>
 #include <cstdint>
@@ -29,6 +28,8 @@ public:
     // second; refresh() brings it up to date at once.
     void append(const QString& piece);
     void refresh();
+    // The document is complete: frees the room kept for growth and shows it.
+    void finish();
 
     const ReportIndex& index() const { return m_index; }
 
@@ -60,6 +61,7 @@ protected:
 private:
     // A cell look with its fonts and measures, shared by all cells alike.
     struct Look {
+        QString rowClass, cellClass, alignAttribute; // what it is the look of
         ReportStyleSheet::CellLook css;
         QColor rowBackground;
         std::array<QFont, 2> fonts;        // normal, bold
@@ -88,7 +90,6 @@ private:
     void ensureRowVisible(qsizetype row);
 
     ReportIndex m_index;
-    QHash<QString, int> m_lookIds;
     std::vector<Look> m_looks;
     std::vector<int> m_columnWidths;     // box widths, padding included
     std::vector<std::uint32_t> m_rowTops;

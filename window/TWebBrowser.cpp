@@ -44,6 +44,8 @@ void TWebBrowser::close()
 {
     m_closed = true;
     showWritten();
+    if (!showsFallback())
+        m_table->finish();
 }
 
 void TWebBrowser::showWritten()

@@ -1,0 +1,457 @@
+// The report pane's own view: reading the documents the engine writes,
+// falling back on other markup, and what people do with a report on screen.
+
+#include "NumberFormat.h"
+#include "QtPrinters.h"
+#include "RecordingView.h"
+#include "ReportIndex.h"
+#include "ReportTableView.h"
+#include "ReportTexts.h"
+#include "TempTree.h"
+#include "TreeWeighScan.h"
+#include "TWebBrowser.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBrowser>
+
+#include <gtest/gtest.h>
+
+extern QStringList gReportedErrors;
+
+namespace {
+
+using Cells = std::vector<QString>;
+
+// The shown texts of a row's cells.
+Cells textsOf(const ReportIndex::Row& row)
+{
+    Cells texts;
+    for (const ReportIndex::Cell& cell : row.cells)
+        texts.push_back(cell.text);
+    return texts;
+}
+
+ReportIndex indexOf(const QString& document)
+{
+    ReportIndex index;
+    index.append(document);
+    return index;
+}
+
+// A run of the engine over `folder`, as a report document.
+QString engineReport(const std::string& folder, const NumberFormat& fmt, std::function<void(RecordingView&)> set)
+{
+    RecordingView view;
+    view.directory = QString::fromStdString(folder);
+    set(view);
+    TreeWeighScan scan(view, fmt);
+    scan.RunTreeWeigh();
+    return view.document.text();
+}
+
+class ReportDocuments : public ::testing::Test {
+protected:
+    TempTree tree;
+    // A full stop between thousands, a comma before decimals.
+    const NumberFormat regional{QStringLiteral("."), QStringLiteral(",")};
+
+    void SetUp() override
+    {
+        tree.folder("Data");
+        tree.file("Data/big.bin", 1234567890);
+        tree.folder("Data/a&b <c>");
+        tree.file("Data/a&b <c>/f", 3000000);
+        tree.folder("Data/nötter 𝄞");
+        tree.file("Data/nötter 𝄞/g", 2000000);
+    }
+    QString report(std::function<void(RecordingView&)> set) const { return engineReport(tree.path("Data"), regional, set); }
+};
+
+TEST_F(ReportDocuments, EveryShapeTheEngineWritesIsReadRowByRow)
+{
+    const struct {
+        const char* name;
+        std::function<void(RecordingView&)> set;
+        std::size_t columns;
+    } shapes[] = {
+        {"top level only", [](RecordingView& v) { v.mainOnly = true; }, 5},
+        {"all levels", [](RecordingView& v) { v.mainOnly = false; }, 5},
+        {"folders over", [](RecordingView& v) { v.foldersOver = true; v.sizeText = QStringLiteral("1"); }, 5},
+        {"files over", [](RecordingView& v) { v.filesOver = true; v.sizeText = QStringLiteral("1"); }, 2},
+        {"debug", [](RecordingView& v) { v.debug = true; v.mainOnly = false; }, 5},
+    };
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        const QString document = report(shape.set);
+        const ReportIndex index = indexOf(document);
+        ASSERT_TRUE(index.isSupported()) << index.unsupported().toStdString();
+        EXPECT_EQ(index.rowCount(), document.count(QStringLiteral("<tr")));
+        EXPECT_EQ(index.cellSpacing(), 2);
+        EXPECT_EQ(index.cellPadding(), 0);
+        for (qsizetype r = 0; r < index.rowCount(); ++r) {
+            const ReportIndex::Row row = index.row(r);
+            int columns = 0;
+            for (const auto& cell : row.cells)
+                columns += cell.colspan;
+            if (row.cells.front().cls == QLatin1String("Debug"))
+                EXPECT_EQ(columns, 3) << "a debug row covers three columns";
+            else
+                EXPECT_EQ(std::size_t(columns), shape.columns) << "row " << r;
+        }
+    }
+}
+
+TEST_F(ReportDocuments, CellsShowNamesNumbersAndTheMainRowAsTheyAre)
+{
+    const ReportIndex index = indexOf(report([](RecordingView& v) { v.mainOnly = true; }));
+    ASSERT_TRUE(index.isSupported()) << index.unsupported().toStdString();
+    EXPECT_EQ(textsOf(index.row(0)), (Cells{"Size in MB", "Lvls", "Files", "Fdrs", "Folder "}));
+    EXPECT_EQ(index.row(0).cells[0].align, QStringLiteral("right"));
+
+    // The "Main" row: the start path bold, blanks collapsed, one kept at the
+    // end; sizes with the regional separators.
+    ASSERT_EQ(index.rowCount(), 4);
+    const ReportIndex::Row main = index.row(3);
+    const QString start = QString::fromStdString(tree.path("Data"));
+    EXPECT_EQ(textsOf(main), (Cells{"1.234,567", "Main", "1", "2", start + QLatin1Char(' ')}));
+    ASSERT_EQ(main.cells[4].boldRuns.size(), 1u);
+    EXPECT_EQ(main.cells[4].boldRuns[0], std::make_pair(0, int(start.size())));
+
+    // Escaped names come back as they are; letters beyond the BMP stay whole.
+    QStringList paths;
+    for (qsizetype r = 1; r < 3; ++r) {
+        paths << index.row(r).cells[4].plainText();
+        EXPECT_TRUE(index.row(r).cells[4].boldRuns.empty());
+    }
+    paths.sort();
+    EXPECT_EQ(paths, (QStringList{QStringLiteral("./a&b <c>/"), QStringLiteral("./nötter 𝄞/")}));
+}
+
+TEST_F(ReportDocuments, TheFileListHeaderKeepsItsNonBreakingSpaces)
+{
+    const ReportIndex index = indexOf(report([](RecordingView& v) { v.filesOver = true; v.sizeText = QStringLiteral("1"); }));
+    ASSERT_TRUE(index.isSupported()) << index.unsupported().toStdString();
+    EXPECT_EQ(textsOf(index.row(0)), (Cells{"Size (MB)", QStringLiteral("\u00A0\u00A0File Path")}));
+    EXPECT_EQ(index.row(0).cells[1].plainText(), QStringLiteral("File Path"));
+    QStringList rows;
+    for (qsizetype r = 1; r < index.rowCount(); ++r)
+        rows << textsOf(index.row(r)).front() + QLatin1Char('|') + index.row(r).cells[1].plainText();
+    rows.sort();
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("1.234,567 |./big.bin"), QStringLiteral("2,000 |./nötter 𝄞/g"),
+                                 QStringLiteral("3,000 |./a&b <c>/f")}));
+}
+
+TEST_F(ReportDocuments, DebugRowsSpanTwoColumnsAndAreCentred)
+{
+    const ReportIndex index = indexOf(report([](RecordingView& v) { v.debug = true; v.mainOnly = false; }));
+    ASSERT_TRUE(index.isSupported()) << index.unsupported().toStdString();
+    qsizetype debugRows = 0;
+    for (qsizetype r = 0; r < index.rowCount(); ++r) {
+        const ReportIndex::Row row = index.row(r);
+        if (row.cells.front().cls != QLatin1String("Debug"))
+            continue;
+        ++debugRows;
+        ASSERT_EQ(row.cells.size(), 2u);
+        EXPECT_EQ(row.cells[0].colspan, 2);
+        EXPECT_EQ(row.cells[0].align, QStringLiteral("center"));
+        EXPECT_TRUE(row.cells[0].text == QLatin1String("SubTreeWeigh()") || row.cells[0].text == QLatin1String("AddToTotal()"));
+        EXPECT_TRUE(row.cells[1].text.startsWith(QLatin1String("Level: "))) << row.cells[1].text.toStdString();
+    }
+    EXPECT_GE(debugRows, 3);
+}
+
+TEST(ReportIndexPieces, APieceCutAnywhereGivesTheSameRows)
+{
+    const NumberFormat fmt(QStringLiteral(","), QStringLiteral("."));
+    const QString document = ReportTexts::head() + ReportTexts::folderHeader()
+        + ReportTexts::folderRow(fmt, {}, 1.5, QStringLiteral("Main"), 3, 1, QStringLiteral("<b>/x &amp; y/</b>"))
+        + ReportTexts::debugRow(QStringLiteral("AddToTotal()"), QStringLiteral("Level: 1 & <2>"))
+        + ReportTexts::folderRow(fmt, ReportTexts::altClass(), 0.25, QStringLiteral("1"), 1, 0, QStringLiteral("./&#x1D11E;&#233;/"))
+        + ReportTexts::footer();
+    const ReportIndex whole = indexOf(document);
+    ASSERT_TRUE(whole.isSupported()) << whole.unsupported().toStdString();
+    ASSERT_EQ(whole.rowCount(), 4);
+    EXPECT_EQ(whole.row(3).cells[4].text, QStringLiteral("./𝄞é/ "));
+    EXPECT_EQ(whole.row(2).cells[1].text, QStringLiteral("Level: 1 & <2>"));
+    for (const int size : {1, 2, 3, 7, 64}) {
+        ReportIndex pieces;
+        for (qsizetype at = 0; at < document.size(); at += size)
+            pieces.append(document.mid(at, size));
+        ASSERT_TRUE(pieces.isSupported()) << size << ": " << pieces.unsupported().toStdString();
+        ASSERT_EQ(pieces.rowCount(), whole.rowCount()) << size;
+        for (qsizetype r = 0; r < whole.rowCount(); ++r)
+            EXPECT_EQ(textsOf(pieces.row(r)), textsOf(whole.row(r))) << size << " row " << r;
+        EXPECT_EQ(pieces.text(), document);
+    }
+}
+
+TEST(ReportStyle, TheClassRulesComeFromTheDocumentsStyleBlock)
+{
+    const ReportIndex index = indexOf(ReportTexts::head() + ReportTexts::folderHeader());
+    ASSERT_TRUE(index.isSupported()) << index.unsupported().toStdString();
+    const ReportStyleSheet& sheet = index.styleSheet();
+    EXPECT_EQ(sheet.bodyMarginTop(), 3);
+    EXPECT_EQ(sheet.rowBackground(QStringLiteral("Alt")), QColor(0xF2, 0xF2, 0xF2));
+    EXPECT_FALSE(sheet.rowBackground({}).isValid());
+
+    const auto num = sheet.cellLook(QStringLiteral("Alt"), QStringLiteral("Num"), {}, 0);
+    EXPECT_EQ(num.fontFamily, QStringLiteral("Courier"));
+    EXPECT_EQ(num.fontPixelSize, 12);
+    EXPECT_EQ(num.lineHeight, 14);
+    EXPECT_TRUE(num.bold);
+    EXPECT_EQ(num.align, Qt::AlignRight);
+    EXPECT_EQ(num.paddingRight, 10);
+    EXPECT_TRUE(num.nowrap);
+
+    const auto head = sheet.cellLook({}, QStringLiteral("Head"), QStringLiteral("right"), 0);
+    EXPECT_EQ(head.fontPixelSize, 14);
+    EXPECT_EQ(head.color, QColor(0x04, 0x5F, 0xB4));
+    EXPECT_EQ(head.borderBottom.width, 2);
+    EXPECT_EQ(head.borderBottom.color, QColor(0x04, 0x5F, 0xB4));
+    EXPECT_EQ(head.align, Qt::AlignRight) << "the align attribute, as the class sets none";
+
+    const auto lvl = sheet.cellLook({}, QStringLiteral("Lvl"), {}, 0);
+    EXPECT_EQ(lvl.align, Qt::AlignHCenter);
+    EXPECT_EQ(lvl.color, QColor(0x08, 0x8A, 0x08));
+    const auto debug = sheet.cellLook({}, QStringLiteral("Debug"), QStringLiteral("center"), 0);
+    EXPECT_EQ(debug.background, QColor(0xCE, 0xF6, 0xCE));
+    EXPECT_EQ(debug.align, Qt::AlignHCenter);
+    EXPECT_FALSE(debug.bold);
+    const auto file = sheet.cellLook({}, QStringLiteral("File"), {}, 0);
+    EXPECT_EQ(file.paddingRight, 5) << "the class's padding over the element's";
+}
+
+TEST(ReportIndexMarkup, MarkupBeyondTheReportsIsNotSupported)
+{
+    const QString table = QStringLiteral("<table cellpadding=\"0\" cellspacing=\"2\">");
+    const struct {
+        const char* name;
+        QString document;
+    } cases[] = {
+        {"a division", QStringLiteral("<body><div>x</div></body>")},
+        {"an image in a cell", table + QStringLiteral("<tr><td><img src=\"x.png\"></td></tr></table>")},
+        {"a link in a cell", table + QStringLiteral("<tr><td><a href=\"x\">x</a></td></tr></table>")},
+        {"a cell's style attribute", table + QStringLiteral("<tr><td style=\"color:red\">x</td></tr></table>")},
+        {"a header cell", table + QStringLiteral("<tr><th>x</th></tr></table>")},
+        {"a named reference", table + QStringLiteral("<tr><td>&copy;</td></tr></table>")},
+        {"text outside the table", QStringLiteral("<body>Hello</body>")},
+        {"a comment", QStringLiteral("<!-- note --><body></body>")},
+        {"a second table", table + QStringLiteral("</table>") + table + QStringLiteral("</table>")},
+        {"a table border", QStringLiteral("<table border=\"1\"><tr><td>x</td></tr></table>")},
+        {"a property not drawn", QStringLiteral("<style>td { font-style: italic; }</style>")},
+        {"a compound selector", QStringLiteral("<style>td.Num { color: red; }</style>")},
+        {"cells that may wrap", QStringLiteral("<style>td { white-space: pre; }</style>")},
+        {"a dotted border", QStringLiteral("<style>.Head { border-bottom: 1px dotted red; }</style>")},
+        {"a row outside a table", QStringLiteral("<tr><td>x</td></tr>")},
+        {"a style block inside the table", table + QStringLiteral("<tr><td>x</td></tr><style>td{color:red}</style>")},
+    };
+    for (const auto& c : cases) {
+        const ReportIndex index = indexOf(c.document);
+        EXPECT_FALSE(index.isSupported()) << c.name;
+        EXPECT_FALSE(index.unsupported().isEmpty()) << c.name;
+    }
+}
+
+// --- The pane -----------------------------------------------------------------
+
+QString folderReport(int rows, const QString& firstPath = QStringLiteral("<b>/start/</b>"))
+{
+    const NumberFormat fmt(QStringLiteral(","), QStringLiteral("."));
+    QString text = ReportTexts::head() + ReportTexts::folderHeader();
+    QString alt;
+    for (int i = 0; i < rows; ++i) {
+        alt = alt.isEmpty() ? ReportTexts::altClass() : QString();
+        text += ReportTexts::folderRow(fmt, alt, i * 1.5, i == 0 ? QStringLiteral("Main") : QStringLiteral("1"), i, 0,
+                                       i == 0 ? firstPath : QStringLiteral("./f%1/").arg(i));
+    }
+    return text;
+}
+
+class Pane : public ::testing::Test {
+protected:
+    std::unique_ptr<TWebBrowser> pane = std::make_unique<TWebBrowser>();
+    ReportTableView* view() const { return pane->tableView(); }
+
+    void SetUp() override
+    {
+        gReportedErrors.clear();
+        pane->resize(768, 553);
+        pane->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(pane.get()));
+    }
+    void show(const QString& document)
+    {
+        pane->clear();
+        pane->write(document);
+        pane->close();
+        QApplication::processEvents();
+    }
+    // The viewport point in the middle of row `row`'s first cell.
+    QPoint rowPoint(qsizetype row) const
+    {
+        return {20, view()->rowTop(row) - view()->verticalScrollBar()->value() + 5};
+    }
+    void click(qsizetype row, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::mouseClick(view()->viewport(), Qt::LeftButton, modifiers, rowPoint(row));
+    }
+};
+
+TEST_F(Pane, RowsAreLaidOutFromTheStyleRules)
+{
+    show(folderReport(30) + ReportTexts::footer());
+    ASSERT_FALSE(pane->showsFallback());
+    EXPECT_EQ(view()->index().rowCount(), 31);
+    // The header's 14 px letters and 2 px border; body rows of 14 px lines;
+    // 2 px between rows; the body's 3 px above the table.
+    EXPECT_EQ(view()->rowTop(1) - view()->rowTop(0), 16 + 2 + 2);
+    for (const int r : {2, 3, 30})
+        EXPECT_EQ(view()->rowTop(r) - view()->rowTop(r - 1), 14 + 2) << r;
+    EXPECT_EQ(view()->rowTop(0), 4 + 3 + 2);
+
+    // Painted: the stripe, the header's border, the level's colour.
+    const QImage image = view()->viewport()->grab().toImage();
+    const int stripeY = view()->rowTop(1) + 7;
+    EXPECT_EQ(image.pixelColor(view()->documentSize().width() - 12, stripeY), QColor(0xF2, 0xF2, 0xF2));
+    EXPECT_EQ(image.pixelColor(view()->documentSize().width() - 12, view()->rowTop(2) + 7), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(10, view()->rowTop(1) - 3), QColor(0x04, 0x5F, 0xB4));
+    bool green = false;
+    for (int x = 90; x < 160 && !green; ++x)
+        for (int y = view()->rowTop(2); y < view()->rowTop(3) && !green; ++y)
+            green = image.pixelColor(x, y) == QColor(0x08, 0x8A, 0x08);
+    EXPECT_TRUE(green) << "the level cells' colour";
+}
+
+TEST_F(Pane, ColumnsAreAsWideAsTheirWidestCellAndGrowWithLongerOnes)
+{
+    show(folderReport(5) + ReportTexts::footer());
+    const int narrow = view()->documentSize().width();
+    show(folderReport(5, QStringLiteral("<b>/") + QString(200, QLatin1Char('x')) + QStringLiteral("/</b>")) + ReportTexts::footer());
+    const int wide = view()->documentSize().width();
+    EXPECT_GT(wide, narrow + 150 * 7);
+    EXPECT_GT(view()->horizontalScrollBar()->maximum(), 0) << "a long path scrolls sideways";
+    QTest::keyClick(view(), Qt::Key_Right);
+    EXPECT_GT(view()->horizontalScrollBar()->value(), 0);
+}
+
+TEST_F(Pane, RowsAppearWhileTheRunWritesThem)
+{
+    pane->clear();
+    const QString document = folderReport(200);
+    pane->write(document.left(document.indexOf(QStringLiteral("./f100/"))));
+    QApplication::processEvents();
+    EXPECT_FALSE(pane->isClosed());
+    EXPECT_EQ(view()->index().rowCount(), 101) << "the header and 100 rows; the cut row waits";
+    EXPECT_GT(view()->documentSize().height(), 0) << "shown before the close";
+    pane->write(document.mid(document.indexOf(QStringLiteral("./f100/"))) + ReportTexts::footer());
+    pane->close();
+    EXPECT_EQ(view()->index().rowCount(), 201);
+    EXPECT_EQ(view()->verticalScrollBar()->maximum(),
+              view()->documentSize().height() - view()->viewport()->height());
+}
+
+TEST_F(Pane, TheLastReportStaysUntilTheNextRunWritesItsFirstPiece)
+{
+    show(folderReport(3) + ReportTexts::footer());
+    pane->clear();
+    EXPECT_TRUE(pane->toPlainText().contains(QStringLiteral("./f2/")));
+    pane->write(ReportTexts::head());
+    EXPECT_FALSE(pane->toPlainText().contains(QStringLiteral("./f2/")));
+    EXPECT_EQ(pane->documentText(), ReportTexts::head());
+}
+
+TEST_F(Pane, KeysAndTheWheelScrollByRowsPagesAndToTheEnds)
+{
+    show(folderReport(500) + ReportTexts::footer());
+    QScrollBar* bar = view()->verticalScrollBar();
+    ASSERT_EQ(bar->value(), 0);
+    QTest::keyClick(view(), Qt::Key_PageDown);
+    EXPECT_EQ(bar->value(), view()->viewport()->height()) << "Page Down pages";
+    QTest::keyClick(view(), Qt::Key_Down);
+    EXPECT_EQ(bar->value(), view()->viewport()->height() + 16);
+    QTest::keyClick(view(), Qt::Key_PageUp);
+    EXPECT_EQ(bar->value(), 16);
+    QTest::keyClick(view(), Qt::Key_End);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    QTest::keyClick(view(), Qt::Key_Home);
+    EXPECT_EQ(bar->value(), 0);
+
+    QWheelEvent wheel(QPointF(50, 50), view()->viewport()->mapToGlobal(QPointF(50, 50)), {}, QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view()->viewport(), &wheel);
+    EXPECT_GT(bar->value(), 0) << "the wheel scrolls down";
+}
+
+TEST_F(Pane, ClickShiftClickAndCtrlASelectRowsThatCopyAsTabSeparatedText)
+{
+    show(folderReport(10) + ReportTexts::footer());
+    click(3);
+    click(5, Qt::ShiftModifier);
+    EXPECT_EQ(view()->selectionFirst(), 3);
+    EXPECT_EQ(view()->selectionLast(), 5);
+    QApplication::clipboard()->clear();
+    QTest::keyClick(view(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              QStringLiteral("3.000\t1\t2\t0\t./f2/\n4.500\t1\t3\t0\t./f3/\n6.000\t1\t4\t0\t./f4/\n"));
+
+    QTest::keyClick(view(), Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(view()->selectionLast(), 6) << "Shift with an arrow extends the selection";
+    click(2);
+    EXPECT_EQ(view()->selectionFirst(), 2);
+    EXPECT_EQ(view()->selectionLast(), 2) << "a plain click starts a new selection";
+
+    QTest::keyClick(view(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(view()->selectionFirst(), 0);
+    EXPECT_EQ(view()->selectionLast(), 10);
+    QTest::keyClick(view(), Qt::Key_C, Qt::ControlModifier);
+    const QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 11);
+    EXPECT_EQ(lines[0], QStringLiteral("Size in MB\tLvls\tFiles\tFdrs\tFolder"));
+    EXPECT_EQ(lines[1], QStringLiteral("0.000\tMain\t0\t0\t/start/"));
+}
+
+TEST_F(Pane, ASpanningCellKeepsTheColumnsAfterItInPlaceWhenCopied)
+{
+    show(ReportTexts::head() + ReportTexts::folderHeader()
+         + ReportTexts::debugRow(QStringLiteral("AddToTotal()"), QStringLiteral("Level: 1, Max: 1, Size: 0.00 - ./")) + ReportTexts::footer());
+    view()->selectAll();
+    EXPECT_TRUE(view()->selectedText().endsWith(QStringLiteral("AddToTotal()\t\tLevel: 1, Max: 1, Size: 0.00 - ./\n")));
+}
+
+TEST_F(Pane, OtherMarkupIsShownByTheRichTextViewWithoutADialog)
+{
+    const QString document = QStringLiteral("<body><p>Some <i>other</i> document</p>"
+                                            "<table><tr><td>cell</td></tr></table></body>");
+    show(document);
+    EXPECT_TRUE(pane->showsFallback());
+    ASSERT_NE(pane->fallbackView(), nullptr);
+    EXPECT_TRUE(pane->toPlainText().contains(QStringLiteral("Some other document")));
+    EXPECT_TRUE(pane->toPlainText().contains(QStringLiteral("cell")));
+    EXPECT_EQ(pane->documentText(), document);
+    EXPECT_TRUE(gReportedErrors.isEmpty());
+    for (QWidget* top : QApplication::topLevelWidgets())
+        EXPECT_FALSE(top->isVisible() && top != pane.get() && top->isWindow() && top->inherits("QDialog")) << "no dialog";
+
+    // The next report is the table view's again.
+    show(folderReport(3) + ReportTexts::footer());
+    EXPECT_FALSE(pane->showsFallback());
+    EXPECT_TRUE(pane->toPlainText().contains(QStringLiteral("./f2/")));
+}
+
+TEST_F(Pane, ADocumentThatTurnsOutUnsupportedMidRunIsShownWholeAtItsClose)
+{
+    pane->clear();
+    pane->write(folderReport(3));
+    EXPECT_FALSE(pane->showsFallback());
+    pane->write(QStringLiteral("  <tr><td><i>odd</i></td></tr>\r\n"));
+    pane->write(ReportTexts::footer());
+    pane->close();
+    EXPECT_TRUE(pane->showsFallback());
+    EXPECT_TRUE(pane->toPlainText().contains(QStringLiteral("odd")));
+    EXPECT_TRUE(pane->toPlainText().contains(QStringLiteral("./f2/")));
+}
+
+} // namespace
