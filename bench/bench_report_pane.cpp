@@ -142,16 +142,6 @@ void measure(int rows, bool print = true)
             QCoreApplication::processEvents();
     }
 
-    // What appending the same pieces to a string costs by itself.
-    QElapsedTimer appending;
-    appending.start();
-    {
-        QString plain;
-        for (const QString& piece : pieces)
-            plain += piece;
-    }
-    const double appendMs = appending.nsecsElapsed() / 1e6;
-
     StallMeter stalls;
     stalls.start();
     watch.painted = false;
@@ -184,15 +174,26 @@ void measure(int rows, bool print = true)
     const long residentAfter = residentKb();
     const double textBytes = double(pane->documentText().capacity()) * sizeof(QChar);
     const double beyondText = (residentAfter - residentBefore) * 1024.0 - double(textChars) * sizeof(QChar);
+    const long peak = peakKb();
+    // What appending the same pieces to a string costs by itself.
+    QElapsedTimer appending;
+    appending.start();
+    {
+        QString plain;
+        for (const QString& piece : pieces)
+            plain += piece;
+    }
+    const double appendMs = appending.nsecsElapsed() / 1e6;
+
     if (!print)
         return;
     std::printf("%7d rows: writes %7.1f ms in all (appending the text alone %.1f ms); close -> all rows scrollable %6.2f ms%s; first paint %6.1f ms;"
                 " page and paint %5.1f ms; longest stall %5.1f ms\n",
                 rows, writeNs / 1e6, appendMs, scrollable, allRows ? "" : " (NOT ALL ROWS)", firstPaint, pagingMs, longestStall);
     std::printf("               text %.1f MB (%.1f MB allocated); index and layout %.1f B/row;"
-                " resident growth beyond the text %.1f B/row; peak RSS %.1f MB\n",
+                " resident growth beyond the text %.1f B/row; peak RSS %.1f MB (the benchmark's own pieces included)\n",
                 textChars * 2 / 1e6, textBytes / 1e6, double(view->layoutBytes()) / rows, beyondText / rows,
-                peakKb() / 1024.0);
+                peak / 1024.0);
 }
 
 } // namespace

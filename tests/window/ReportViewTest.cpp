@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 extern QStringList gReportedErrors;
 
 namespace {
@@ -252,6 +254,41 @@ TEST(ReportIndexMarkup, MarkupBeyondTheReportsIsNotSupported)
         const ReportIndex index = indexOf(c.document);
         EXPECT_FALSE(index.isSupported()) << c.name;
         EXPECT_FALSE(index.unsupported().isEmpty()) << c.name;
+    }
+}
+
+TEST(ReportIndexMarkup, DamagedDocumentsAreReadOrRefusedWithoutHarm)
+{
+    // A report cut, spliced and sprinkled with markup characters at random
+    // (a fixed seed): every outcome must be a readable index or a refusal.
+    const NumberFormat fmt(QStringLiteral(","), QStringLiteral("."));
+    QString base = ReportTexts::head() + ReportTexts::folderHeader();
+    for (int i = 0; i < 6; ++i)
+        base += ReportTexts::folderRow(fmt, i % 2 ? ReportTexts::altClass() : QString(), i, QStringLiteral("1"), i, i,
+                                       QStringLiteral("./a&amp;b&#x1D11E;/"));
+    base += ReportTexts::debugRow(QStringLiteral("AddToTotal()"), QStringLiteral("x")) + ReportTexts::footer();
+    const QString noise = QStringLiteral("<>&;\"'=/ #x");
+    std::mt19937 random(20261215);
+    for (int round = 0; round < 3000; ++round) {
+        QString text = base;
+        const int edits = 1 + int(random() % 4);
+        for (int e = 0; e < edits && !text.isEmpty(); ++e) {
+            const qsizetype at = qsizetype(random() % std::uint32_t(text.size()));
+            switch (random() % 3) {
+            case 0: text.remove(at, 1 + qsizetype(random() % 8)); break;
+            case 1: text.insert(at, noise[qsizetype(random() % std::uint32_t(noise.size()))]); break;
+            default: text.truncate(at);
+            }
+        }
+        ReportIndex index;
+        const qsizetype step = 1 + qsizetype(random() % 97);
+        for (qsizetype at = 0; at < text.size(); at += step)
+            index.append(text.mid(at, step));
+        ASSERT_EQ(index.text(), text);
+        for (qsizetype r = 0; r < index.rowCount(); ++r)
+            index.row(r); // decodes again without reading past the text
+        if (!index.isSupported())
+            EXPECT_FALSE(index.unsupported().isEmpty());
     }
 }
 
