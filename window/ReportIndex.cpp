@@ -406,7 +406,7 @@ void ReportIndex::parse()
                 fail(why);
                 return;
             }
-            if (m_pos > std::numeric_limits<std::uint32_t>::max()) {
+            if (std::uint64_t(m_pos) > std::numeric_limits<std::uint32_t>::max()) {
                 fail(QStringLiteral("document too long"));
                 return;
             }

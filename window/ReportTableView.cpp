@@ -484,7 +484,13 @@ void ReportTableView::mouseMoveEvent(QMouseEvent* event)
     if (!(event->buttons() & Qt::LeftButton) || m_anchor < 0)
         return;
     // Dragging past either edge scrolls on, a row at a time.
-    setCurrent(rowAt(int(event->position().y())), true);
+    const int y = int(event->position().y());
+    qsizetype row = rowAt(y);
+    if (y < 0)
+        row = rowAt(0) - 1;
+    else if (y >= viewport()->height())
+        row = rowAt(viewport()->height() - 1) + 1;
+    setCurrent(row, true);
 }
 
 void ReportTableView::contextMenuEvent(QContextMenuEvent* event)

@@ -450,6 +450,24 @@ TEST_F(Pane, ClickShiftClickAndCtrlASelectRowsThatCopyAsTabSeparatedText)
     EXPECT_EQ(lines[1], QStringLiteral("0.000\tMain\t0\t0\t/start/"));
 }
 
+TEST_F(Pane, DraggingPastTheBottomEdgeScrollsOnOneRowAtATime)
+{
+    show(folderReport(500) + ReportTexts::footer());
+    QWidget* viewport = view()->viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, rowPoint(2));
+    // The last row in sight: its top above the viewport's bottom edge.
+    qsizetype lastInSight = 0;
+    while (view()->rowTop(lastInSight + 1) < viewport->height())
+        ++lastInSight;
+    QMouseEvent drag(QEvent::MouseMove, QPointF(20, viewport->height() + 30), viewport->mapToGlobal(QPointF(20, viewport->height() + 30)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drag);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(20, viewport->height() - 1));
+    EXPECT_EQ(view()->selectionFirst(), 2);
+    EXPECT_EQ(view()->selectionLast(), lastInSight + 1) << "one row past the edge, not the end of the report";
+    EXPECT_GT(view()->verticalScrollBar()->value(), 0);
+}
+
 TEST_F(Pane, ASpanningCellKeepsTheColumnsAfterItInPlaceWhenCopied)
 {
     show(ReportTexts::head() + ReportTexts::folderHeader()
