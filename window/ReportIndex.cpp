@@ -227,7 +227,7 @@ void ReportIndex::clear()
     m_unsupported.clear();
     m_cellSpacing = 2;
     m_cellPadding = 1;
-    m_inTable = m_tableStarted = m_tableEnded = false;
+    m_inTable = m_tableStarted = false;
 }
 
 void ReportIndex::append(const QString& piece)
@@ -243,11 +243,10 @@ void ReportIndex::compact()
     m_rows.shrink_to_fit();
 }
 
-bool ReportIndex::fail(const QString& why)
+void ReportIndex::fail(const QString& why)
 {
     if (m_unsupported.isEmpty())
         m_unsupported = why;
-    return false;
 }
 
 qsizetype ReportIndex::parseRow(QStringView text, qsizetype start, Row& row, QString& why)
@@ -263,11 +262,17 @@ qsizetype ReportIndex::parseRow(QStringView text, qsizetype start, Row& row, QSt
         to.append(from);
     };
     Tag tag;
-    switch (readTag(text, start, tag)) {
-    case TagResult::Incomplete: return -1;
-    case TagResult::Malformed: return unsupported(QStringLiteral("malformed tag"));
-    case TagResult::Complete: break;
-    }
+    // Reads the tag at `at`: 0 when complete, otherwise what this returns.
+    const auto readAt = [&](qsizetype at) -> qsizetype {
+        switch (readTag(text, at, tag)) {
+        case TagResult::Incomplete: return -1;
+        case TagResult::Malformed: return unsupported(QStringLiteral("malformed tag"));
+        case TagResult::Complete: break;
+        }
+        return 0;
+    };
+    if (const qsizetype failed = readAt(start))
+        return failed;
     if (!tag.is("tr") || tag.end)
         return unsupported(QStringLiteral("expected a table row"));
     if (!tag.onlyAttributes({"class"}))
@@ -281,11 +286,8 @@ qsizetype ReportIndex::parseRow(QStringView text, qsizetype start, Row& row, QSt
             return -1;
         if (text[pos] != QLatin1Char('<'))
             return unsupported(QStringLiteral("text between table cells"));
-        switch (readTag(text, pos, tag)) {
-        case TagResult::Incomplete: return -1;
-        case TagResult::Malformed: return unsupported(QStringLiteral("malformed tag"));
-        case TagResult::Complete: break;
-        }
+        if (const qsizetype failed = readAt(pos))
+            return failed;
         if (tag.end && tag.is("tr")) {
             row.cells.resize(cellCount);
             return tag.after;
@@ -320,11 +322,8 @@ qsizetype ReportIndex::parseRow(QStringView text, qsizetype start, Row& row, QSt
                 return -1;
             const QChar c = text[pos];
             if (c == QLatin1Char('<')) {
-                switch (readTag(text, pos, tag)) {
-                case TagResult::Incomplete: return -1;
-                case TagResult::Malformed: return unsupported(QStringLiteral("malformed tag"));
-                case TagResult::Complete: break;
-                }
+                if (const qsizetype failed = readAt(pos))
+                    return failed;
                 if (tag.is("b") && tag.attributeCount == 0) {
                     if (std::exchange(blankPending, false))
                         cell.text += QLatin1Char(' ');
@@ -379,6 +378,15 @@ ReportIndex::Row ReportIndex::row(qsizetype index) const
 void ReportIndex::parse()
 {
     const QStringView text(m_text);
+    // False when the tag at `at` is cut off (wait for more) or malformed.
+    const auto readComplete = [&](qsizetype at, Tag& tag) {
+        switch (readTag(text, at, tag)) {
+        case TagResult::Incomplete: return false;
+        case TagResult::Malformed: fail(QStringLiteral("malformed tag")); return false;
+        case TagResult::Complete: return true;
+        }
+        return false;
+    };
     while (isSupported()) {
         m_pos = skipBlanks(text, m_pos);
         if (m_pos >= text.size())
@@ -388,11 +396,8 @@ void ReportIndex::parse()
             return;
         }
         Tag tag;
-        switch (readTag(text, m_pos, tag)) {
-        case TagResult::Incomplete: return;
-        case TagResult::Malformed: fail(QStringLiteral("malformed tag")); return;
-        case TagResult::Complete: break;
-        }
+        if (!readComplete(m_pos, tag))
+            return;
         if (tag.is("tr") && !tag.end) {
             if (!m_inTable) {
                 fail(QStringLiteral("a row outside a table"));
@@ -421,11 +426,8 @@ void ReportIndex::parse()
             if (close < 0)
                 return;
             Tag closing;
-            switch (readTag(text, close, closing)) {
-            case TagResult::Incomplete: return;
-            case TagResult::Malformed: fail(QStringLiteral("malformed tag")); return;
-            case TagResult::Complete: break;
-            }
+            if (!readComplete(close, closing))
+                return;
             if (m_tableStarted) {
                 fail(QStringLiteral("a style block after the table began"));
                 return;
@@ -465,7 +467,6 @@ void ReportIndex::parse()
             m_inTable = m_tableStarted = true;
         } else if (tag.is("table") && tag.end) {
             m_inTable = false;
-            m_tableEnded = true;
         } else if (tag.is("head") || tag.is("html") || (tag.is("body") && tag.end) || (tag.is("meta") && !tag.end)) {
             // Structure only.
         } else {

@@ -59,8 +59,6 @@ public:
     const ReportStyleSheet& styleSheet() const { return m_sheet; }
     int cellSpacing() const { return m_cellSpacing; }
     int cellPadding() const { return m_cellPadding; }
-    // A style block after the first row changes rows already laid out.
-    bool tableStarted() const { return m_tableStarted; }
 
     qsizetype rowCount() const { return qsizetype(m_rows.size()); }
     Row row(qsizetype index) const;
@@ -76,7 +74,7 @@ public:
 
 private:
     void parse();
-    bool fail(const QString& why);
+    void fail(const QString& why);
 
     QString m_text;
     qsizetype m_pos = 0;
@@ -86,8 +84,8 @@ private:
     int m_cellSpacing = 2;  // HTML's default spacing
     int m_cellPadding = 1;  // and padding
     bool m_inTable = false;
+    // A style block after the first row would change rows already laid out.
     bool m_tableStarted = false;
-    bool m_tableEnded = false;
     RowSink m_sink;
     Row m_scratch;
 };

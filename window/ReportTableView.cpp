@@ -274,6 +274,9 @@ void ReportTableView::paintEvent(QPaintEvent* event)
     const QColor highlightedText = palette().color(QPalette::HighlightedText);
     const qsizetype lo = selectionFirst();
     const qsizetype hi = selectionLast();
+    // The table's left edge in the viewport, and its width.
+    const int tableX = tableLeft() - dx;
+    const int tableW = tableWidth();
 
     for (qsizetype r = std::max<qsizetype>(0, rowAt(area.top())); r < m_index.rowCount(); ++r) {
         const int top = rowTop(r) - dy;
@@ -282,9 +285,9 @@ void ReportTableView::paintEvent(QPaintEvent* event)
         const int height = rowHeight(r);
         const bool selected = lo >= 0 && r >= lo && r <= hi;
         if (selected)
-            painter.fillRect(QRect(tableLeft() - dx, top, tableWidth(), height), highlight);
+            painter.fillRect(QRect(tableX, top, tableW, height), highlight);
         const ReportIndex::Row row = m_index.row(r);
-        int x = tableLeft() + spacing - dx;
+        int x = tableX + spacing;
         std::size_t column = 0;
         for (const ReportIndex::Cell& cell : row.cells) {
             Look& look = m_looks[std::size_t(lookFor(row, cell))];

@@ -28,11 +28,7 @@ void TWebBrowser::clear()
 
 void TWebBrowser::write(const QString& text)
 {
-    if (std::exchange(m_replacePending, false)) {
-        m_table->clear();
-        setCurrentWidget(m_table);
-        setFocusProxy(m_table);
-    }
+    replaceIfCleared();
     const bool wasSupported = m_table->index().isSupported();
     m_table->append(text);
     // From here on the document waits for its close to be shown in full.
@@ -50,16 +46,22 @@ void TWebBrowser::close()
 
 void TWebBrowser::showWritten()
 {
-    if (std::exchange(m_replacePending, false)) {
-        m_table->clear();
-        setCurrentWidget(m_table);
-    }
+    replaceIfCleared();
     if (m_table->index().isSupported()) {
         m_table->refresh();
         return;
     }
     useFallback();
     m_fallback->setHtml(documentText());
+}
+
+void TWebBrowser::replaceIfCleared()
+{
+    if (!std::exchange(m_replacePending, false))
+        return;
+    m_table->clear();
+    setCurrentWidget(m_table);
+    setFocusProxy(m_table);
 }
 
 void TWebBrowser::useFallback()

@@ -37,6 +37,8 @@ public:
     bool showsFallback() const;
 
 private:
+    // The first write (or show) after a clear starts the new document.
+    void replaceIfCleared();
     void useFallback();
 
     ReportTableView* m_table = nullptr;

@@ -287,8 +287,9 @@ TEST(ReportIndexMarkup, DamagedDocumentsAreReadOrRefusedWithoutHarm)
         ASSERT_EQ(index.text(), text);
         for (qsizetype r = 0; r < index.rowCount(); ++r)
             index.row(r); // decodes again without reading past the text
-        if (!index.isSupported())
+        if (!index.isSupported()) {
             EXPECT_FALSE(index.unsupported().isEmpty());
+        }
     }
 }
 
