@@ -3,6 +3,7 @@
 //
 //   report-side-by-side OUT.png [ROWS] [folders|files|debug]   (QT_QPA_PLATFORM=offscreen)
 
+#include "FontTable.h"
 #include "NumberFormat.h"
 #include "ReportTableView.h"
 #include "ReportTexts.h"
@@ -66,6 +67,8 @@ int main(int argc, char* argv[])
     rich.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     rich.setLineWrapMode(QTextEdit::NoWrap);
     rich.setHtml(report);
+    // The faces the pane draws with, whatever fontconfig would pick.
+    FontTable::pinFamilies(*rich.document());
     rich.show();
     app.processEvents();
 

@@ -8,7 +8,11 @@ packages=(
   qt6-base-dev libgl-dev
   libgtest-dev
   xvfb xauth imagemagick
+  # the faces the program draws with (window/FontTable.cpp)
   fonts-dejavu-core fonts-liberation
+  # ghostscript's fonts, on most desktops that print: their fontconfig
+  # aliases claim Courier, Helvetica and Times, which the tests must survive
+  fonts-urw-base35
   # the 32-bit x86 build, and an emulator for kernels that cannot run it
   g++-multilib qt6-base-dev:i386 libgtest-dev:i386 qemu-user
 )

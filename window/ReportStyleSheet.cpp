@@ -259,9 +259,7 @@ void ReportStyleSheet::applyInherited(const Declarations& from, CellLook& look)
         const QString& name = it.key();
         const QString& value = it.value();
         if (name == QLatin1String("font-family")) {
-            QString family = value.section(QLatin1Char(','), 0, 0).trimmed();
-            family.remove(QLatin1Char('"')).remove(QLatin1Char('\''));
-            look.fontFamily = family;
+            look.fontFamily = value.trimmed();
         } else if (name == QLatin1String("font-size")) {
             look.fontPixelSize = parseLength(value).value_or(look.fontPixelSize);
         } else if (name == QLatin1String("font-weight")) {

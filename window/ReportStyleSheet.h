@@ -24,7 +24,7 @@ public:
 
     // What one table cell looks like, after the cascade.
     struct CellLook {
-        QString fontFamily;       // empty: the view's own font
+        QString fontFamily;       // as written, may be a list; empty: the view's own font
         int fontPixelSize = 0;    // 0: the view's own size
         bool bold = false;
         QColor color;             // invalid: the view's text colour

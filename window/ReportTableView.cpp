@@ -1,5 +1,7 @@
 #include "ReportTableView.h"
 
+#include "FontTable.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -83,9 +85,9 @@ ReportTableView::Look ReportTableView::makeLook(const QString& rowClass, const R
     look.alignAttribute = cell.align;
     look.css = m_index.styleSheet().cellLook(rowClass, cell.cls, cell.align, m_index.cellPadding());
     look.rowBackground = m_index.styleSheet().rowBackground(rowClass);
-    QFont font = this->font();
+    QFont font = FontTable::pinned(this->font());
     if (!look.css.fontFamily.isEmpty())
-        font.setFamily(look.css.fontFamily);
+        font.setFamilies(FontTable::familiesFor(look.css.fontFamily));
     if (look.css.fontPixelSize > 0)
         font.setPixelSize(look.css.fontPixelSize);
     for (int bold = 0; bold < 2; ++bold) {

@@ -1,5 +1,7 @@
 #include "StoredLook.h"
 
+#include "FontTable.h"
+
 #include <QAbstractButton>
 #include <QFont>
 #include <QLabel>
@@ -7,26 +9,13 @@
 
 namespace {
 
-void registerSubstitutes()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    // Metric-compatible or close faces of Debian's fonts.
-    QFont::insertSubstitutions(QStringLiteral("Arial"), {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    QFont::insertSubstitutions(QStringLiteral("Courier"),
-                               {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
-}
-
 void applyTo(QWidget* widget)
 {
     const QString fontText = widget->property("pixelFont").toString();
     if (!fontText.isEmpty()) {
         const QStringList parts = fontText.split(QLatin1Char(','));
-        QFont font(parts.value(0));
+        QFont font;
+        font.setFamilies(FontTable::familiesFor(parts.value(0)));
         font.setPixelSize(parts.value(1).toInt());
         font.setBold(parts.value(2) == QLatin1String("bold"));
         widget->setFont(font);
@@ -55,7 +44,6 @@ void condenseToFit(QAbstractButton* button)
 
 void StoredLook::apply(QWidget* root)
 {
-    registerSubstitutes();
     applyTo(root);
     const QList<QWidget*> widgets = root->findChildren<QWidget*>();
     for (QWidget* widget : widgets)

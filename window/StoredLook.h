@@ -4,11 +4,11 @@ class QWidget;
 
 // Applies the looks the layout file stores as dynamic properties, for every
 // widget below `root` (and `root` itself):
-//   pixelFont  "Face,height,bold" - a font with its height in pixels;
-//              children without one inherit their parent's;
+//   pixelFont  "Face,height,bold" - a font with its height in pixels, drawn
+//              with the faces FontTable gives for Face; children without one
+//              inherit their parent's;
 //   fontColor  "#rrggbb" - the text colour;
 //   autoSize   true - a label that sizes itself to its text.
-// Also registers substitutes for the faces the layout names.
 namespace StoredLook {
 
 void apply(QWidget* root);

@@ -1,8 +1,11 @@
 #include "TWebBrowser.h"
 
+#include "FontTable.h"
 #include "ReportTableView.h"
 
+#include <QScopeGuard>
 #include <QTextBrowser>
+#include <QTextDocument>
 
 TWebBrowser::TWebBrowser(QWidget* parent) : QStackedWidget(parent), m_table(new ReportTableView(this))
 {
@@ -52,7 +55,14 @@ void TWebBrowser::showWritten()
         return;
     }
     useFallback();
+    // A document without a page size is not laid out: the text is read and
+    // its faces pinned first, then laid out once.
+    QTextDocument* const document = m_fallback->document();
+    const QSizeF pageSize = document->pageSize();
+    document->setPageSize(QSizeF(0, 0));
+    const auto layOut = qScopeGuard([document, pageSize] { document->setPageSize(pageSize); });
     m_fallback->setHtml(documentText());
+    FontTable::pinFamilies(*document);
 }
 
 void TWebBrowser::replaceIfCleared()

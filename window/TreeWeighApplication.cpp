@@ -2,6 +2,7 @@
 
 #include "ControlStyle.h"
 #include "ErrorText.h"
+#include "FontTable.h"
 
 #include <QMessageBox>
 
@@ -19,6 +20,8 @@ TreeWeighApplication::TreeWeighApplication(int& argc, char** argv) : QApplicatio
 {
     setApplicationName(kTitle);
     setStyle(new ControlStyle); // owned by the application
+    // Menus, tooltips and message boxes draw with the table's faces too.
+    setFont(FontTable::pinned(font()));
     m_reportError = [](const QString& text) {
         QMessageBox::critical(activeWindow(), kTitle, text);
     };

@@ -7,6 +7,7 @@
 #include "WindowFixture.h"
 
 #include <QAbstractButton>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -245,6 +246,37 @@ TEST_F(Layout, StoredTextsFontsAndStates)
     const QStringList notes = child<QPlainTextEdit>("M_About2")->toPlainText().split(QLatin1Char('\n'));
     ASSERT_EQ(notes.size(), 2);
     EXPECT_TRUE(notes[0].endsWith(QLatin1String("same size and ")));
+}
+
+TEST_F(Layout, LabelsAndButtonsTakeTheMeasuresOfTheSetUpsFaces)
+{
+    showWindow();
+    // Every control draws with the set-up's sans-serif face, whatever the
+    // machine's fontconfig makes of Arial and MS Sans Serif.
+    for (QWidget* widget : form->findChildren<QWidget*>()) {
+        if (widget->objectName().isEmpty())
+            continue;
+        EXPECT_EQ(QFontInfo(widget->font()).family(), QStringLiteral("Liberation Sans")) << widget->objectName().toStdString();
+    }
+    const struct {
+        const char* name;
+        QSize size;
+    } labels[] = {{"Label1", {72, 18}},        {"Label2", {53, 18}},         {"Label3", {49, 18}},
+                  {"Label5", {61, 18}},        {"Label6", {37, 15}},         {"Label4", {26, 13}},
+                  {"Label_SubDirs", {40, 13}}, {"Label_TotSpace", {68, 13}}, {"L_FileSize", {18, 13}}};
+    for (const auto& l : labels)
+        EXPECT_EQ(child<QLabel>(l.name)->size(), l.size) << l.name;
+    // Labels of buttons wider than their stored boxes are condensed to fit.
+    const struct {
+        const char* name;
+        int stretch;
+    } buttons[] = {{"RB_All", 95},           {"RB_FilesOver", 85}, {"RB_FoldersOver", 90},
+                   {"CheckBox_SubDirs", 95}, {"CB_MainOnly", 95},  {"CB_Debug", 80}};
+    for (const auto& b : buttons) {
+        auto* button = child<QAbstractButton>(b.name);
+        EXPECT_EQ(button->font().stretch(), b.stretch) << b.name;
+        EXPECT_LE(button->sizeHint().width(), button->width()) << b.name;
+    }
 }
 
 TEST_F(Layout, TabFollowsTheStoredOrderSkippingHiddenControls)

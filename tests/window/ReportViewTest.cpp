@@ -11,10 +11,13 @@
 #include "TreeWeighScan.h"
 #include "TWebBrowser.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontInfo>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
 
 #include <gtest/gtest.h>
@@ -349,6 +352,8 @@ TEST_F(Pane, RowsAreLaidOutFromTheStyleRules)
     for (const int r : {2, 3, 30})
         EXPECT_EQ(view()->rowTop(r) - view()->rowTop(r - 1), 14 + 2) << r;
     EXPECT_EQ(view()->rowTop(0), 4 + 3 + 2);
+    // Columns as wide as the set-up's monospace face makes them.
+    EXPECT_EQ(view()->documentSize().width(), 323);
 
     // Painted: the stripe, the header's border, the level's colour.
     const QImage image = view()->viewport()->grab().toImage();
@@ -495,6 +500,30 @@ TEST_F(Pane, OtherMarkupIsShownByTheRichTextViewWithoutADialog)
     show(folderReport(3) + ReportTexts::footer());
     EXPECT_FALSE(pane->showsFallback());
     EXPECT_TRUE(pane->toPlainText().contains(QStringLiteral("./f2/")));
+}
+
+TEST_F(Pane, TheRichTextViewDrawsAReportWithTheSameFacesAndRowPitch)
+{
+    show(folderReport(5) + QStringLiteral("  <tr><td><i>odd</i></td></tr>\r\n") + ReportTexts::footer());
+    ASSERT_TRUE(pane->showsFallback());
+    QTextDocument* document = pane->fallbackView()->document();
+    QAbstractTextDocumentLayout* layout = document->documentLayout();
+    std::vector<int> rowTops;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        if (block.text().isEmpty())
+            continue;
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            EXPECT_EQ(QFontInfo(it.fragment().charFormat().font()).family(), QStringLiteral("Liberation Mono"))
+                << it.fragment().text().toStdString();
+        const int top = int(layout->blockBoundingRect(block).top());
+        if (rowTops.empty() || rowTops.back() != top)
+            rowTops.push_back(top);
+    }
+    // The header, five rows and the odd one: as the table view lays them out.
+    ASSERT_EQ(rowTops.size(), 7u);
+    EXPECT_EQ(rowTops[1] - rowTops[0], 16 + 2 + 2);
+    for (std::size_t r = 2; r < rowTops.size(); ++r)
+        EXPECT_EQ(rowTops[r] - rowTops[r - 1], 14 + 2) << r;
 }
 
 TEST_F(Pane, ADocumentThatTurnsOutUnsupportedMidRunIsShownWholeAtItsClose)
