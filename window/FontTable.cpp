@@ -6,6 +6,7 @@
 #include <QTextDocument>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace {
