@@ -9,7 +9,6 @@
 #include "ScanView.h"
 #include "ThresholdText.h"
 
-#include <QFile>
 #include <QScopeGuard>
 
 #include <fcntl.h>
@@ -87,7 +86,9 @@ void TreeWeighScan::GetSubTreeWeighs()
     nBaseLen = checked::narrow<std::int16_t>(cStartPath.size());
 
     // 7. Walk the start folder, a helper thread reading folders ahead of it.
-    const QByteArray startBytes = QFile::encodeName(cStartPath);
+    QByteArray startBytes = m_view.startDirectoryPath();
+    if (!startBytes.endsWith('/'))
+        startBytes += '/';
     Real size = 0;
     {
         const std::unique_ptr<LookAheadReader> lookAhead =

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QFile>
 #include <QString>
 
 class ReportDocument;
@@ -19,6 +21,10 @@ public:
     virtual void setMainOnlyChecked(bool checked) = 0;
     virtual bool subDirsChecked() const = 0;     // CheckBox_SubDirs
     virtual QString startDirectory() const = 0;  // DirectoryListBox_Start.Directory
+    // The start folder as the file system names it. The text above is what
+    // rows and labels show; where a name is not UTF-8 it reads U+FFFD, and
+    // only these bytes still open the folder.
+    virtual QByteArray startDirectoryPath() const { return QFile::encodeName(startDirectory()); }
 
     virtual void showProgressPanels() = 0;                // P_Searched, P_Found
     virtual void setStartAndCloseVisible(bool visible) = 0; // I_Start, I_Close

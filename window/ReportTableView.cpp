@@ -28,6 +28,9 @@ constexpr char16_t kCachedChars = 0x300;
 ReportTableView::ReportTableView(QWidget* parent) : QAbstractScrollArea(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
+    // The vertical bar is always there, empty pane included, so the pane's
+    // width does not change when a report first grows past its height.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     viewport()->setAutoFillBackground(false);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     m_index.setRowSink([this](qsizetype number, const ReportIndex::Row& row) { addRow(number, row); });

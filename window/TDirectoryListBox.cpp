@@ -1,11 +1,21 @@
 #include "TDirectoryListBox.h"
 
-#include <QDir>
+#include <QFile>
 #include <QFileIconProvider>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPainter>
 #include <QStyledItemDelegate>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -31,6 +41,74 @@ public:
     }
 };
 
+// What a line shows of a name or path: the bytes read as UTF-8, those that
+// are not as U+FFFD.
+QString shownText(const QByteArray& bytes)
+{
+    return QString::fromUtf8(bytes);
+}
+
+// `path` made absolute, without "." and ".." steps or doubled slashes.
+QByteArray cleanedPath(const QByteArray& path)
+{
+    QByteArray absolute = path;
+    if (!absolute.startsWith('/')) {
+        std::error_code error;
+        const std::filesystem::path current = std::filesystem::current_path(error);
+        absolute = QByteArray::fromStdString(current.native()) + '/' + path;
+    }
+    QList<QByteArray> steps;
+    for (const QByteArray& step : absolute.split('/')) {
+        if (step.isEmpty() || step == ".")
+            continue;
+        if (step == "..") {
+            if (!steps.isEmpty())
+                steps.removeLast();
+            continue;
+        }
+        steps << step;
+    }
+    return '/' + steps.join('/');
+}
+
+// The real folders in `path` (no symlinks), hidden ones included, sorted by
+// name as the list shows them; nothing when the folder cannot be read.
+std::optional<QList<QByteArray>> subfolderNames(const QByteArray& path)
+{
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(path.constData()), ::closedir);
+    if (!dir)
+        return std::nullopt;
+    struct Named {
+        QString shown;
+        QByteArray name;
+    };
+    std::vector<Named> folders;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        bool folder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_UNKNOWN) {
+            struct stat st {};
+            folder = ::fstatat(::dirfd(dir.get()), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0
+                && S_ISDIR(st.st_mode);
+        }
+        if (folder)
+            folders.push_back({shownText(name), name});
+    }
+    // Names that read alike (they differ only in case, or in bytes that are
+    // not UTF-8) still come in one fixed order.
+    std::sort(folders.begin(), folders.end(), [](const Named& a, const Named& b) {
+        const int byText = a.shown.compare(b.shown, Qt::CaseInsensitive);
+        return byText != 0 ? byText < 0 : a.name < b.name;
+    });
+    QList<QByteArray> names;
+    names.reserve(qsizetype(folders.size()));
+    for (Named& folder : folders)
+        names << std::move(folder.name);
+    return names;
+}
+
 } // namespace
 
 TDirectoryListBox::TDirectoryListBox(QWidget* parent) : QListWidget(parent)
@@ -39,46 +117,49 @@ TDirectoryListBox::TDirectoryListBox(QWidget* parent) : QListWidget(parent)
     setUniformItemSizes(true);
     setIconSize(QSize(16, 16));
     connect(this, &QListWidget::itemDoubleClicked, this, &TDirectoryListBox::openItem);
-    setDirectory(QDir::currentPath());
+    setDirectoryPath(".");
 }
 
 bool TDirectoryListBox::setDirectory(const QString& path)
 {
-    const QString cleaned = QDir::cleanPath(path);
-    QDir dir(cleaned);
-    const QFileInfoList subfolders =
-        dir.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks,
-                          QDir::Name | QDir::IgnoreCase);
-    if (!dir.exists() || !dir.isReadable()) {
+    return setDirectoryPath(QFile::encodeName(path));
+}
+
+bool TDirectoryListBox::setDirectoryPath(const QByteArray& path)
+{
+    const QByteArray cleaned = cleanedPath(path);
+    const std::optional<QList<QByteArray>> subfolders = subfolderNames(cleaned);
+    if (!subfolders) {
         QMessageBox::critical(this, QStringLiteral("BrTreeWeigh"),
-                              QStringLiteral("Cannot read the folder %1.").arg(QDir::toNativeSeparators(cleaned)));
+                              QStringLiteral("Cannot read the folder %1.").arg(shownText(cleaned)));
         return false;
     }
 
     clear();
     const QFileIconProvider icons;
     const QIcon openFolder = icons.icon(QFileIconProvider::Folder);
+    auto addLine = [&](const QByteArray& name, const QByteArray& linePath, int level) {
+        auto* line = new QListWidgetItem(openFolder, shownText(name), this);
+        line->setData(kPathRole, linePath);
+        line->setData(kLevelRole, level);
+    };
     // The path from the root down.
-    QStringList parts = cleaned.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    QString walked = QStringLiteral("/");
-    auto* root = new QListWidgetItem(openFolder, QStringLiteral("/"), this);
-    root->setData(kPathRole, walked);
-    root->setData(kLevelRole, 0);
+    addLine("/", "/", 0);
+    QByteArray walked;
     int level = 1;
-    for (const QString& part : parts) {
-        walked = walked == QLatin1String("/") ? walked + part : walked + QLatin1Char('/') + part;
-        auto* item = new QListWidgetItem(openFolder, part, this);
-        item->setData(kPathRole, walked);
-        item->setData(kLevelRole, level++);
+    for (const QByteArray& step : cleaned.split('/')) {
+        if (step.isEmpty())
+            continue;
+        walked += '/' + step;
+        addLine(step, walked, level++);
     }
     QListWidgetItem* current = item(count() - 1);
-    for (const QFileInfo& info : subfolders) {
-        auto* item = new QListWidgetItem(openFolder, info.fileName(), this);
-        item->setData(kPathRole, info.absoluteFilePath());
-        item->setData(kLevelRole, level);
-    }
+    const QByteArray prefix = cleaned == "/" ? cleaned : cleaned + '/';
+    for (const QByteArray& name : *subfolders)
+        addLine(name, prefix + name, level);
     setCurrentItem(current);
-    m_directory = cleaned;
+    m_directoryPath = cleaned;
+    m_directory = shownText(cleaned);
     emit directoryChanged(m_directory);
     return true;
 }
@@ -86,7 +167,7 @@ bool TDirectoryListBox::setDirectory(const QString& path)
 void TDirectoryListBox::openItem(QListWidgetItem* item)
 {
     if (item)
-        setDirectory(item->data(kPathRole).toString());
+        setDirectoryPath(item->data(kPathRole).toByteArray());
 }
 
 void TDirectoryListBox::keyPressEvent(QKeyEvent* event)

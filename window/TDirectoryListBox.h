@@ -1,22 +1,29 @@
 #pragma once
 
+#include <QByteArray>
 #include <QListWidget>
 
 // A folder list: the current folder's path from "/" down, one indented line
 // per level, then its subfolders (sorted by name, hidden ones included), each
 // with a folder icon. A click selects a line; a double click or Enter opens
-// it. `directory()` is the opened folder's full path, without a closing
-// slash except for "/".
+// it. Folders are opened by their bytes, so a name that is not UTF-8 is
+// listed (shown with U+FFFD) and opened as it is on disk.
 class TDirectoryListBox : public QListWidget {
     Q_OBJECT
 
 public:
     explicit TDirectoryListBox(QWidget* parent = nullptr);
 
+    // The opened folder's full path as text, without a closing slash except
+    // for "/"; bytes that are not UTF-8 read U+FFFD.
     QString directory() const { return m_directory; }
+    // The same path as the file system names it, byte for byte.
+    QByteArray directoryPath() const { return m_directoryPath; }
+
     // Opens `path`. A folder that cannot be read shows an error and leaves the
     // current folder as it is; returns whether it was opened.
     bool setDirectory(const QString& path);
+    bool setDirectoryPath(const QByteArray& path);
 
     static constexpr int kIndent = 8;
 
@@ -30,4 +37,5 @@ private:
     void openItem(QListWidgetItem* item);
 
     QString m_directory;
+    QByteArray m_directoryPath;
 };

@@ -3,6 +3,7 @@
 #include "TDirectoryListBox.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileIconProvider>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -53,7 +54,7 @@ void TDriveComboBox::folderOpened(const QString& folder)
     const qsizetype index = MountedFileSystems::indexHolding(m_mounts, folder);
     if (index < 0)
         return;
-    m_currentFolders[m_mounts[index].mountPoint] = folder;
+    m_currentFolders[m_mounts[index].mountPoint] = m_dirList->directoryPath();
     m_shownIndex = static_cast<int>(index);
     const QSignalBlocker blocker(this);
     setCurrentIndex(m_shownIndex);
@@ -64,8 +65,8 @@ void TDriveComboBox::driveChosen(int index)
     if (index < 0 || index >= m_mounts.size() || !m_dirList)
         return;
     const QString mountPoint = m_mounts[index].mountPoint;
-    const QString folder = m_currentFolders.value(mountPoint, mountPoint);
-    if (!m_dirList->setDirectory(folder)) {
+    const QByteArray folder = m_currentFolders.value(mountPoint, QFile::encodeName(mountPoint));
+    if (!m_dirList->setDirectoryPath(folder)) {
         // Unreadable: the start folder stays as it was, and so does the list.
         const QSignalBlocker blocker(this);
         setCurrentIndex(m_shownIndex);

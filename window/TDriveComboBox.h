@@ -28,7 +28,7 @@ private:
     void folderOpened(const QString& folder);
 
     QList<MountedFileSystem> m_mounts;
-    QHash<QString, QString> m_currentFolders; // mount point -> folder last opened on it
+    QHash<QString, QByteArray> m_currentFolders; // mount point -> folder last opened on it, as bytes
     TDirectoryListBox* m_dirList = nullptr;
     int m_shownIndex = -1;
 };

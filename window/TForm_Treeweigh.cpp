@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyleHints>
 
 #include <utility>
 
@@ -241,10 +242,24 @@ void TForm_Treeweigh::FormClose(QCloseEvent* event)
 void TForm_Treeweigh::I_CloseClick()
 {
     TreeWeighApplication::runHandler([&] {
+        if (isSecondClickOnAbort())
+            return;
         UnitRegistryFunctions::SaveFormPosition(kApplicationKey, this);
         // Ends the event loop without closing the window a second time.
         QCoreApplication::exit(0);
     });
+}
+
+bool TForm_Treeweigh::isSecondClickOnAbort() const
+{
+    // Exit takes Abort's place the moment Abort is clicked, under the pointer:
+    // a click on it within the desktop's double-click time of that click
+    // finishes a double click on Abort, it does not ask to end the program.
+    const std::optional<quint64> abortClick = I_Abort->lastClickTime();
+    const std::optional<quint64> exitClick = I_Close->lastClickTime();
+    if (!abortClick || !exitClick || *exitClick < *abortClick)
+        return false;
+    return *exitClick - *abortClick < quint64(QGuiApplication::styleHints()->mouseDoubleClickInterval());
 }
 
 // --- Commands ---------------------------------------------------------------
@@ -334,6 +349,7 @@ bool TForm_Treeweigh::mainOnlyChecked() const { return CB_MainOnly->isChecked();
 void TForm_Treeweigh::setMainOnlyChecked(bool checked) { CB_MainOnly->setChecked(checked); }
 bool TForm_Treeweigh::subDirsChecked() const { return CheckBox_SubDirs->isChecked(); }
 QString TForm_Treeweigh::startDirectory() const { return DirectoryListBox_Start->directory(); }
+QByteArray TForm_Treeweigh::startDirectoryPath() const { return DirectoryListBox_Start->directoryPath(); }
 
 void TForm_Treeweigh::showProgressPanels()
 {

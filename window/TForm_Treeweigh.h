@@ -50,6 +50,7 @@ public:
     void setMainOnlyChecked(bool checked) override;
     bool subDirsChecked() const override;
     QString startDirectory() const override;
+    QByteArray startDirectoryPath() const override;
     void showProgressPanels() override;
     void setStartAndCloseVisible(bool visible) override;
     void setAbortVisible(bool visible) override;
@@ -80,6 +81,7 @@ private:
     void FormClose(QCloseEvent* event);
     void centreOnNearestScreen();
     void applyMinimumSize();
+    bool isSecondClickOnAbort() const;
 
     TreeWeighScan* m_scan = nullptr;
     QSize m_minOuter;

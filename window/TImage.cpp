@@ -50,12 +50,15 @@ void TImage::paintEvent(QPaintEvent*)
 void TImage::mousePressEvent(QMouseEvent* event)
 {
     m_pressed = event->button() == Qt::LeftButton;
+    m_pressTime = event->timestamp();
 }
 
 void TImage::mouseReleaseEvent(QMouseEvent* event)
 {
     const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     m_pressed = false;
-    if (click)
+    if (click) {
+        m_lastClickTime = m_pressTime;
         emit clicked();
+    }
 }

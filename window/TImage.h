@@ -3,6 +3,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <optional>
+
 // A picture that serves as a button: a left click on it emits clicked(). It
 // takes no focus. With `stretch` the picture is scaled to the largest size
 // that fits the box with its proportions; without it the box takes the
@@ -23,6 +25,10 @@ public:
     // The rectangle the picture is drawn in.
     QRect pictureRect() const;
 
+    // When the button of the last click went down, in the input events' own
+    // milliseconds; empty until the picture is first clicked.
+    std::optional<quint64> lastClickTime() const { return m_lastClickTime; }
+
 signals:
     void clicked();
 
@@ -37,4 +43,6 @@ private:
     QPixmap m_picture;
     bool m_stretch = true;
     bool m_pressed = false;
+    quint64 m_pressTime = 0;
+    std::optional<quint64> m_lastClickTime;
 };

@@ -3,6 +3,7 @@
 #include "ControlStyle.h"
 #include "ErrorText.h"
 #include "FontTable.h"
+#include "SessionBusAddress.h"
 
 #include <QMessageBox>
 
@@ -14,6 +15,8 @@ void TreeWeighApplication::prepareEnvironment()
     // Qt's own event dispatcher does that several times faster than GLib's.
     if (qEnvironmentVariableIsEmpty("QT_NO_GLIB"))
         qputenv("QT_NO_GLIB", "1");
+    // The program starts no other program, a message bus among them.
+    SessionBusAddress::keepFromLaunchingABus();
 }
 
 TreeWeighApplication::TreeWeighApplication(int& argc, char** argv) : QApplication(argc, argv)

@@ -1,5 +1,6 @@
 // What the window's commands do, as a user gives them.
 
+#include "ReportTableView.h"
 #include "ReportTexts.h"
 #include "TDirectoryListBox.h"
 #include "TImage.h"
@@ -11,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyleHints>
 #include <QTimer>
 
 namespace {
@@ -208,6 +211,60 @@ TEST_F(Behaviour, AbortStopsTheRunAndAStartWhileItUnwindsIsIgnored)
     EXPECT_TRUE(pane()->isClosed());
     EXPECT_TRUE(pane()->documentText().endsWith(ReportTexts::footer()));
     EXPECT_TRUE(shown("I_Start") && !shown("I_Abort"));
+}
+
+TEST_F(Behaviour, TheSecondClickOfADoubleClickOnAbortIsNotTakenByExit)
+{
+    showWindow();
+    openFolder(tree.path("Data"));
+    const int doubleClickTime = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    QWindow* window = form->windowHandle();
+    // Abort and Exit share one place: both clicks land on the same spot.
+    const QPoint spot = child<QWidget>("I_Abort")->mapTo(form.get(), QPoint(5, 5));
+    // Clicks with the input times a desktop would give them.
+    const int start = 50'000'000;
+    auto clickAt = [&](int time) {
+        qt_handleMouseEvent(window, spot, window->mapToGlobal(spot), Qt::LeftButton, Qt::LeftButton,
+                            QEvent::MouseButtonPress, {}, time);
+        qt_handleMouseEvent(window, spot, window->mapToGlobal(spot), Qt::NoButton, Qt::LeftButton,
+                            QEvent::MouseButtonRelease, {}, time + 20);
+    };
+    bool clickedDuringRun = false;
+    startWith([&] {
+        ASSERT_TRUE(shown("I_Abort"));
+        clickAt(start);
+        ASSERT_TRUE(shown("I_Close")) << "Exit is under the pointer at once";
+        clickAt(start + doubleClickTime - 1);
+        clickedDuringRun = true;
+    });
+    ASSERT_TRUE(clickedDuringRun);
+    EXPECT_EQ(CountingStore::writes, 0) << "Exit did not save the placement";
+    EXPECT_TRUE(pane()->isClosed()) << "the aborted run finished its report";
+    EXPECT_EQ(text("L_CurDir"), QString::fromStdString(tree.path("Data") + "/..."));
+
+    // Once the double-click time has passed, a click on Exit ends the program.
+    clickAt(start + doubleClickTime);
+    EXPECT_EQ(CountingStore::writes, 4);
+}
+
+TEST_F(Behaviour, TheReportPaneKeepsItsWidthFromStartUpThroughShortAndLongReports)
+{
+    tree.folder("Long");
+    for (int i = 0; i < 80; ++i)
+        tree.folder("Long/f" + std::to_string(i));
+    showWindow();
+    ReportTableView* view = pane()->tableView();
+    const int width = view->viewport()->width();
+    EXPECT_TRUE(view->verticalScrollBar()->isVisible()) << "the empty pane";
+
+    for (const char* folder : {"Data", "Long"}) {
+        openFolder(tree.path(folder));
+        click(child<QWidget>("I_Start"));
+        ASSERT_TRUE(pane()->isClosed()) << folder;
+        EXPECT_TRUE(view->verticalScrollBar()->isVisible()) << folder;
+        EXPECT_EQ(view->viewport()->width(), width) << folder;
+    }
+    EXPECT_GT(view->documentSize().height(), view->viewport()->height()) << "the long report scrolls";
 }
 
 TEST_F(Behaviour, ACloseDuringARunSavesLetsTheRunFinishThenEndsTheProgram)

@@ -10,8 +10,22 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -51,6 +65,181 @@ TEST_F(Program, AnErrorEscapingStartUpExitsWithOneAfterTheApplicationError)
     EXPECT_EQ(runTreeWeigh(argc, argv, hooks), 1);
     EXPECT_TRUE(shown.startsWith(QStringLiteral("Exception std::runtime_error in module NewTreeWeigh at "))) << shown.toStdString();
     EXPECT_TRUE(shown.endsWith(QStringLiteral(".\r\nthe window cannot be created.\r\n"))) << shown.toStdString();
+}
+
+// An X server of the test's own: Qt's accessibility bridge, which asks for the
+// session's message bus, comes up only on a real display, not offscreen.
+class PrivateXServer {
+public:
+    PrivateXServer()
+    {
+        int ready[2];
+        if (::pipe(ready) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(ready[0]);
+            const int quiet = ::open("/dev/null", O_WRONLY);
+            ::dup2(quiet, STDOUT_FILENO);
+            ::dup2(quiet, STDERR_FILENO);
+            const std::string fd = std::to_string(ready[1]);
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1280x1024x24",
+                     static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(ready[1]);
+        // The server writes its display number once it accepts clients.
+        pollfd wait{ready[0], POLLIN, 0};
+        std::string number;
+        char c = 0;
+        while (::poll(&wait, 1, 20000) == 1 && ::read(ready[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        ::close(ready[0]);
+        if (!number.empty())
+            m_display = ":" + number;
+    }
+    ~PrivateXServer()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGTERM);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    PrivateXServer(const PrivateXServer&) = delete;
+    PrivateXServer& operator=(const PrivateXServer&) = delete;
+
+    // Empty when the server did not start.
+    const std::string& display() const { return m_display; }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_display;
+};
+
+// A listening socket where a session bus would be. It turns every caller
+// away at once, which the bus library takes as a bus that is not there.
+class BusSocket {
+public:
+    explicit BusSocket(const std::string& path)
+    {
+        m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path.copy(address.sun_path, sizeof address.sun_path - 1);
+        if (::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(m_fd, 8) != 0)
+            throw std::runtime_error("cannot listen at " + path);
+    }
+    ~BusSocket() { ::close(m_fd); }
+    BusSocket(const BusSocket&) = delete;
+    BusSocket& operator=(const BusSocket&) = delete;
+
+    // Turns away the callers waiting now, up to `ms` milliseconds for the first.
+    void turnAway(int ms)
+    {
+        pollfd wait{m_fd, POLLIN, 0};
+        while (::poll(&wait, 1, ms) == 1) {
+            const int caller = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC);
+            if (caller >= 0) {
+                ::close(caller);
+                ++callers;
+            }
+            ms = 0;
+        }
+    }
+
+    int callers = 0;
+
+private:
+    int m_fd = -1;
+};
+
+// Runs the program in a child process with `environment` and nothing else,
+// on the X server, until its window is shown; Exit then ends it. Returns its
+// exit status, or -1 when it did not end within a minute.
+int runProgramAlone(const std::map<std::string, std::string>& environment, BusSocket* bus)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::clearenv();
+        for (const auto& [name, value] : environment)
+            ::setenv(name.c_str(), value.c_str(), 1);
+        int argc = 1;
+        char name[] = "NewTreeWeigh";
+        char* argv[] = {name, nullptr};
+        ProgramHooks hooks;
+        hooks.afterShow = [](TForm_Treeweigh& form) {
+            QTimer::singleShot(0, &form, [&form] { form.I_CloseClick(); });
+        };
+        ::_exit(runTreeWeigh(argc, argv, hooks));
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (std::chrono::steady_clock::now() < deadline) {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (bus)
+            bus->turnAway(20);
+        else
+            ::usleep(20000);
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+TEST(ProgramAlone, StartsNoOtherProgramAndUsesTheSessionsBusWhereThereIsOne)
+{
+    const PrivateXServer server;
+    ASSERT_FALSE(server.display().empty()) << "Xvfb (package xvfb) did not start";
+
+    enum class Bus { None, EmptyAddress, NamedAddress, PerUserSocket };
+    const struct {
+        const char* what;
+        Bus bus;
+    } cases[] = {
+        {"no bus address and no per-user bus", Bus::None},
+        {"an empty bus address", Bus::EmptyAddress},
+        {"a bus named in DBUS_SESSION_BUS_ADDRESS", Bus::NamedAddress},
+        {"the per-user bus at $XDG_RUNTIME_DIR/bus", Bus::PerUserSocket},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempTree home;
+        home.folder("bin");
+        home.folder("run", 0700);
+        home.folder("config");
+        // A stand-in for the bus launcher, first on the PATH, that records each start.
+        const std::string launches = home.path("launches");
+        {
+            std::ofstream launcher(home.path("bin/dbus-launch"));
+            launcher << "#!/bin/sh\necho \"$*\" >> '" << launches << "'\nexit 1\n";
+        }
+        ::chmod(home.path("bin/dbus-launch").c_str(), 0755);
+
+        std::map<std::string, std::string> environment = {
+            {"PATH", home.path("bin")},
+            {"HOME", home.root()},
+            {"DISPLAY", server.display()},
+            {"QT_QPA_PLATFORM", "xcb"},
+            {"XDG_RUNTIME_DIR", home.path("run")},
+            {"XDG_CONFIG_HOME", home.path("config")},
+        };
+        std::unique_ptr<BusSocket> bus;
+        if (c.bus == Bus::EmptyAddress)
+            environment["DBUS_SESSION_BUS_ADDRESS"] = "";
+        if (c.bus == Bus::NamedAddress) {
+            bus = std::make_unique<BusSocket>(home.path("session-bus"));
+            environment["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + home.path("session-bus");
+        }
+        if (c.bus == Bus::PerUserSocket)
+            bus = std::make_unique<BusSocket>(home.path("run/bus"));
+
+        EXPECT_EQ(runProgramAlone(environment, bus.get()), 0);
+        EXPECT_NE(::access(launches.c_str(), F_OK), 0) << "dbus-launch was started";
+        if (bus) {
+            EXPECT_GE(bus->callers, 1) << "the session's bus was not asked";
+        }
+    }
 }
 
 } // namespace
