@@ -1,5 +1,5 @@
-// The report pane's own view: reading the documents the engine writes,
-// falling back on other markup, and what people do with a report on screen.
+// The report view: reading the documents the engine writes, their class
+// rules, and what people do with a report on screen.
 
 #include "NumberFormat.h"
 #include "QtPrinters.h"
@@ -7,21 +7,18 @@
 #include "ReportIndex.h"
 #include "ReportTableView.h"
 #include "ReportTexts.h"
+#include "SampleReports.h"
 #include "TempTree.h"
 #include "TreeWeighScan.h"
-#include "TWebBrowser.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QScrollBar>
 #include <QTest>
-#include <QTextBrowser>
 
 #include <gtest/gtest.h>
 
 #include <random>
-
-extern QStringList gReportedErrors;
 
 namespace {
 
@@ -293,38 +290,26 @@ TEST(ReportIndexMarkup, DamagedDocumentsAreReadOrRefusedWithoutHarm)
     }
 }
 
-// --- The pane -----------------------------------------------------------------
+// --- The table on screen --------------------------------------------------------
 
-QString folderReport(int rows, const QString& firstPath = QStringLiteral("<b>/start/</b>"))
-{
-    const NumberFormat fmt(QStringLiteral(","), QStringLiteral("."));
-    QString text = ReportTexts::head() + ReportTexts::folderHeader();
-    QString alt;
-    for (int i = 0; i < rows; ++i) {
-        alt = alt.isEmpty() ? ReportTexts::altClass() : QString();
-        text += ReportTexts::folderRow(fmt, alt, i * 1.5, i == 0 ? QStringLiteral("Main") : QStringLiteral("1"), i, 0,
-                                       i == 0 ? firstPath : QStringLiteral("./f%1/").arg(i));
-    }
-    return text;
-}
-
-class Pane : public ::testing::Test {
+// The table view on its own, as large as the window's report pane.
+class TableView : public ::testing::Test {
 protected:
-    std::unique_ptr<TWebBrowser> pane = std::make_unique<TWebBrowser>();
-    ReportTableView* view() const { return pane->tableView(); }
+    std::unique_ptr<ReportTableView> table = std::make_unique<ReportTableView>();
+    ReportTableView* view() const { return table.get(); }
 
     void SetUp() override
     {
-        gReportedErrors.clear();
-        pane->resize(768, 553);
-        pane->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(pane.get()));
+        table->resize(768, 553);
+        table->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(table.get()));
     }
+    // A whole document, written and completed as a run's report is.
     void show(const QString& document)
     {
-        pane->clear();
-        pane->write(document);
-        pane->close();
+        table->clear();
+        table->append(document);
+        table->finish();
         QApplication::processEvents();
     }
     // The viewport point in the middle of row `row`'s first cell.
@@ -338,10 +323,10 @@ protected:
     }
 };
 
-TEST_F(Pane, RowsAreLaidOutFromTheStyleRules)
+TEST_F(TableView, RowsAreLaidOutFromTheStyleRules)
 {
     show(folderReport(30) + ReportTexts::footer());
-    ASSERT_FALSE(pane->showsFallback());
+    ASSERT_TRUE(view()->index().isSupported()) << view()->index().unsupported().toStdString();
     EXPECT_EQ(view()->index().rowCount(), 31);
     // The header's 14 px letters and 2 px border; body rows of 14 px lines;
     // 2 px between rows; the body's 3 px above the table.
@@ -363,7 +348,7 @@ TEST_F(Pane, RowsAreLaidOutFromTheStyleRules)
     EXPECT_TRUE(green) << "the level cells' colour";
 }
 
-TEST_F(Pane, ColumnsAreAsWideAsTheirWidestCellAndGrowWithLongerOnes)
+TEST_F(TableView, ColumnsAreAsWideAsTheirWidestCellAndGrowWithLongerOnes)
 {
     show(folderReport(5) + ReportTexts::footer());
     const int narrow = view()->documentSize().width();
@@ -375,33 +360,7 @@ TEST_F(Pane, ColumnsAreAsWideAsTheirWidestCellAndGrowWithLongerOnes)
     EXPECT_GT(view()->horizontalScrollBar()->value(), 0);
 }
 
-TEST_F(Pane, RowsAppearWhileTheRunWritesThem)
-{
-    pane->clear();
-    const QString document = folderReport(200);
-    pane->write(document.left(document.indexOf(QStringLiteral("./f100/"))));
-    QApplication::processEvents();
-    EXPECT_FALSE(pane->isClosed());
-    EXPECT_EQ(view()->index().rowCount(), 101) << "the header and 100 rows; the cut row waits";
-    EXPECT_GT(view()->documentSize().height(), 0) << "shown before the close";
-    pane->write(document.mid(document.indexOf(QStringLiteral("./f100/"))) + ReportTexts::footer());
-    pane->close();
-    EXPECT_EQ(view()->index().rowCount(), 201);
-    EXPECT_EQ(view()->verticalScrollBar()->maximum(),
-              view()->documentSize().height() - view()->viewport()->height());
-}
-
-TEST_F(Pane, TheLastReportStaysUntilTheNextRunWritesItsFirstPiece)
-{
-    show(folderReport(3) + ReportTexts::footer());
-    pane->clear();
-    EXPECT_TRUE(pane->toPlainText().contains(QStringLiteral("./f2/")));
-    pane->write(ReportTexts::head());
-    EXPECT_FALSE(pane->toPlainText().contains(QStringLiteral("./f2/")));
-    EXPECT_EQ(pane->documentText(), ReportTexts::head());
-}
-
-TEST_F(Pane, KeysAndTheWheelScrollByRowsPagesAndToTheEnds)
+TEST_F(TableView, KeysAndTheWheelScrollByRowsPagesAndToTheEnds)
 {
     show(folderReport(500) + ReportTexts::footer());
     QScrollBar* bar = view()->verticalScrollBar();
@@ -423,7 +382,7 @@ TEST_F(Pane, KeysAndTheWheelScrollByRowsPagesAndToTheEnds)
     EXPECT_GT(bar->value(), 0) << "the wheel scrolls down";
 }
 
-TEST_F(Pane, ClickShiftClickAndCtrlASelectRowsThatCopyAsTabSeparatedText)
+TEST_F(TableView, ClickShiftClickAndCtrlASelectRowsThatCopyAsTabSeparatedText)
 {
     show(folderReport(10) + ReportTexts::footer());
     click(3);
@@ -451,7 +410,7 @@ TEST_F(Pane, ClickShiftClickAndCtrlASelectRowsThatCopyAsTabSeparatedText)
     EXPECT_EQ(lines[1], QStringLiteral("0.000\tMain\t0\t0\t/start/"));
 }
 
-TEST_F(Pane, DraggingPastTheBottomEdgeScrollsOnOneRowAtATime)
+TEST_F(TableView, DraggingPastTheBottomEdgeScrollsOnOneRowAtATime)
 {
     show(folderReport(500) + ReportTexts::footer());
     QWidget* viewport = view()->viewport();
@@ -469,45 +428,12 @@ TEST_F(Pane, DraggingPastTheBottomEdgeScrollsOnOneRowAtATime)
     EXPECT_GT(view()->verticalScrollBar()->value(), 0);
 }
 
-TEST_F(Pane, ASpanningCellKeepsTheColumnsAfterItInPlaceWhenCopied)
+TEST_F(TableView, ASpanningCellKeepsTheColumnsAfterItInPlaceWhenCopied)
 {
     show(ReportTexts::head() + ReportTexts::folderHeader()
          + ReportTexts::debugRow(QStringLiteral("AddToTotal()"), QStringLiteral("Level: 1, Max: 1, Size: 0.00 - ./")) + ReportTexts::footer());
     view()->selectAll();
     EXPECT_TRUE(view()->selectedText().endsWith(QStringLiteral("AddToTotal()\t\tLevel: 1, Max: 1, Size: 0.00 - ./\n")));
-}
-
-TEST_F(Pane, OtherMarkupIsShownByTheRichTextViewWithoutADialog)
-{
-    const QString document = QStringLiteral("<body><p>Some <i>other</i> document</p>"
-                                            "<table><tr><td>cell</td></tr></table></body>");
-    show(document);
-    EXPECT_TRUE(pane->showsFallback());
-    ASSERT_NE(pane->fallbackView(), nullptr);
-    EXPECT_TRUE(pane->toPlainText().contains(QStringLiteral("Some other document")));
-    EXPECT_TRUE(pane->toPlainText().contains(QStringLiteral("cell")));
-    EXPECT_EQ(pane->documentText(), document);
-    EXPECT_TRUE(gReportedErrors.isEmpty());
-    for (QWidget* top : QApplication::topLevelWidgets())
-        EXPECT_FALSE(top->isVisible() && top != pane.get() && top->isWindow() && top->inherits("QDialog")) << "no dialog";
-
-    // The next report is the table view's again.
-    show(folderReport(3) + ReportTexts::footer());
-    EXPECT_FALSE(pane->showsFallback());
-    EXPECT_TRUE(pane->toPlainText().contains(QStringLiteral("./f2/")));
-}
-
-TEST_F(Pane, ADocumentThatTurnsOutUnsupportedMidRunIsShownWholeAtItsClose)
-{
-    pane->clear();
-    pane->write(folderReport(3));
-    EXPECT_FALSE(pane->showsFallback());
-    pane->write(QStringLiteral("  <tr><td><i>odd</i></td></tr>\r\n"));
-    pane->write(ReportTexts::footer());
-    pane->close();
-    EXPECT_TRUE(pane->showsFallback());
-    EXPECT_TRUE(pane->toPlainText().contains(QStringLiteral("odd")));
-    EXPECT_TRUE(pane->toPlainText().contains(QStringLiteral("./f2/")));
 }
 
 } // namespace
