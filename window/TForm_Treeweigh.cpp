@@ -1,6 +1,7 @@
 #include "TForm_Treeweigh.h"
 
 #include "AnchorLayout.h"
+#include "ProgramIdentity.h"
 #include "StoredLook.h"
 #include "TreeWeighApplication.h"
 #include "TreeWeighScan.h"
@@ -15,7 +16,7 @@
 
 TForm_Treeweigh* Form_Treeweigh = nullptr;
 
-const QString TForm_Treeweigh::kApplicationKey = QStringLiteral("BrTreeWeigh");
+const QString TForm_Treeweigh::kApplicationKey = QString::fromLatin1(ProgramIdentity::kApplicationKey);
 
 namespace {
 

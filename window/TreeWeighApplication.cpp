@@ -2,10 +2,11 @@
 
 #include "ControlStyle.h"
 #include "ErrorText.h"
+#include "ProgramIdentity.h"
 
 #include <QMessageBox>
 
-const QString TreeWeighApplication::kTitle = QStringLiteral("BrTreeWeigh");
+const QString TreeWeighApplication::kTitle = QString::fromLatin1(ProgramIdentity::kApplicationTitle);
 
 void TreeWeighApplication::prepareEnvironment()
 {

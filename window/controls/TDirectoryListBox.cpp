@@ -1,5 +1,7 @@
 #include "TDirectoryListBox.h"
 
+#include "ProgramIdentity.h"
+
 #include <QDir>
 #include <QFileIconProvider>
 #include <QKeyEvent>
@@ -50,7 +52,7 @@ bool TDirectoryListBox::setDirectory(const QString& path)
         dir.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks,
                           QDir::Name | QDir::IgnoreCase);
     if (!dir.exists() || !dir.isReadable()) {
-        QMessageBox::critical(this, QStringLiteral("BrTreeWeigh"),
+        QMessageBox::critical(this, QString::fromLatin1(ProgramIdentity::kApplicationTitle),
                               QStringLiteral("Cannot read the folder %1.").arg(QDir::toNativeSeparators(cleaned)));
         return false;
     }
