@@ -254,6 +254,37 @@ TEST(ReportIndexMarkup, MarkupBeyondTheReportsIsNotSupported)
     }
 }
 
+TEST(ReportIndexMarkup, NumericReferencesAreDecodedOrKeptAsWritten)
+{
+    const struct {
+        const char* written;
+        QString shown;
+    } cases[] = {
+        {"&#65;", QStringLiteral("A")},
+        {"&#x41;", QStringLiteral("A")},
+        {"&#X6a;", QStringLiteral("j")},
+        {"&#x1D11E;", QStringLiteral("𝄞")},
+        {"&#0000065;", QStringLiteral("A")},
+        {"&#65b", QStringLiteral("Ab")},        // no semicolon: the digits end it
+        {"&#x41g;", QStringLiteral("Ag;")},
+        {"&#;", QStringLiteral("&#;")},         // no digits: an ampersand as written
+        {"&#x;", QStringLiteral("&#x;")},
+        {"&#-1;", QStringLiteral("&#-1;")},
+        {"&#xé;", QStringLiteral("&#xé;")},
+        {"&#0;", QStringLiteral("�")},     // not a character: the replacement character
+        {"&#xD800;", QStringLiteral("�")},
+        {"&#x110000;", QStringLiteral("�")},
+        {"&#99999999999999999999;", QStringLiteral("�")},
+    };
+    for (const auto& c : cases) {
+        const ReportIndex index = indexOf(QStringLiteral("<table><tr><td>") + QString::fromUtf8(c.written)
+                                          + QStringLiteral("</td></tr></table>"));
+        ASSERT_TRUE(index.isSupported()) << c.written << ": " << index.unsupported().toStdString();
+        ASSERT_EQ(index.rowCount(), 1) << c.written;
+        EXPECT_EQ(index.row(0).cells.at(0).text, c.shown) << c.written;
+    }
+}
+
 TEST(ReportIndexMarkup, DamagedDocumentsAreReadOrRefusedWithoutHarm)
 {
     // A report cut, spliced and sprinkled with markup characters at random
