@@ -105,16 +105,17 @@ int main(int argc, char* argv[])
     view.setAbortSource([&interrupt] { return interrupt.requested(); }, [&scan] { scan.requestAbort(); });
 
     int exitCode = 0;
+    QString failure;
     try {
         scan.RunTreeWeigh();
     } catch (const std::exception& error) {
-        std::fflush(stdout);
-        view.clearProgress();
-        printError(QString::fromUtf8(error.what()));
+        failure = QString::fromUtf8(error.what());
         exitCode = 1;
     }
     std::fflush(stdout);
     view.clearProgress();
+    if (exitCode == 1)
+        printError(failure);
     std::fprintf(stderr, "%s\n", view.totalsLine().toLocal8Bit().constData());
     if (exitCode == 0 && interrupt.wasRequested())
         exitCode = 130;

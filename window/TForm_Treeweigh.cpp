@@ -1,6 +1,7 @@
 #include "TForm_Treeweigh.h"
 
 #include "AnchorLayout.h"
+#include "ProgramIdentity.h"
 #include "StoredLook.h"
 #include "TreeWeighApplication.h"
 #include "TreeWeighScan.h"
@@ -16,7 +17,7 @@
 
 TForm_Treeweigh* Form_Treeweigh = nullptr;
 
-const QString TForm_Treeweigh::kApplicationKey = QStringLiteral("BrTreeWeigh");
+const QString TForm_Treeweigh::kApplicationKey = QString::fromLatin1(ProgramIdentity::kApplicationKey);
 
 namespace {
 
@@ -173,20 +174,21 @@ void TForm_Treeweigh::showEvent(QShowEvent* event)
 
 void TForm_Treeweigh::FormShow()
 {
-    L_CurDir->clear();                                                    // 1
-    UnitRegistryFunctions::LoadFormPosition(kApplicationKey, this);       // 2
-    I_Close->show();                                                      // 3
+    L_CurDir->clear();
+    UnitRegistryFunctions::LoadFormPosition(kApplicationKey, this);
+    I_Close->show();
     I_Abort->hide();
-    I_Abort->move(I_Abort->x(), I_Close->y());                            // 4
+    // Abort takes the Exit image's place: its top first, then its left.
+    I_Abort->move(I_Abort->x(), I_Close->y());
     I_Abort->move(I_Close->x(), I_Abort->y());
-    E_FileSize->hide();                                                   // 5
+    E_FileSize->hide();
     L_FileSize->hide();
-    if (m_scan)                                                           // 6, 9
+    if (m_scan)
         m_scan->resetForFirstShow();
-    P_Searched->hide();                                                   // 7
+    P_Searched->hide();
     P_Found->hide();
     P_About->hide();
-    L_NumFiles->clear();                                                  // 8
+    L_NumFiles->clear();
     L_NumDirs->clear();
     L_TotSize->clear();
 }

@@ -3,11 +3,12 @@
 #include "ControlStyle.h"
 #include "ErrorText.h"
 #include "FontTable.h"
+#include "ProgramIdentity.h"
 #include "SessionBusAddress.h"
 
 #include <QMessageBox>
 
-const QString TreeWeighApplication::kTitle = QStringLiteral("BrTreeWeigh");
+const QString TreeWeighApplication::kTitle = QString::fromLatin1(ProgramIdentity::kApplicationTitle);
 
 void TreeWeighApplication::prepareEnvironment()
 {

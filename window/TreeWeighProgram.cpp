@@ -1,7 +1,7 @@
 #include "TreeWeighProgram.h"
 
 #include "ErrorText.h"
-#include "ProgramVersion.h"
+#include "ProgramIdentity.h"
 #include "TForm_Treeweigh.h"
 #include "TreeWeighApplication.h"
 #include "TreeWeighScan.h"
@@ -35,7 +35,7 @@ int runTreeWeigh(int& argc, char** argv, const ProgramHooks& hooks)
         // Start-up: the application object and its title, the one window.
         TreeWeighApplication::prepareEnvironment();
         app = std::make_unique<TreeWeighApplication>(argc, argv);
-        app->setApplicationVersion(QString::fromLatin1(ProgramVersion::kFileVersion));
+        app->setApplicationVersion(QString::fromLatin1(ProgramIdentity::kFileVersion));
         app->setWindowIcon(QIcon(QStringLiteral(":/pictures/treeweigh.png")));
 
         auto form = std::make_unique<TForm_Treeweigh>();

@@ -26,11 +26,8 @@ TEST(CommandLineOptions, FolderIsMadeAbsoluteAndCleanedLexically)
         const char* argument;
         const char* folder;
     } cases[] = {{"Docs", "/home/user/Docs"},   {"Docs/", "/home/user/Docs"}, {"./a/../b//c/", "/home/user/b/c"},
-                 {"/", "/"},                   {"/tmp/x/..", "/tmp"},        {"..", "/home"},
-                 {"--", nullptr}};
+                 {"/", "/"},                   {"/tmp/x/..", "/tmp"},        {"..", "/home"}};
     for (const auto& c : cases) {
-        if (!c.folder)
-            continue;
         const auto parsed = parse({QString::fromUtf8(c.argument)});
         ASSERT_TRUE(parsed.options) << c.argument;
         EXPECT_EQ(parsed.options->folder.toStdString(), c.folder) << c.argument;
@@ -57,6 +54,7 @@ TEST(CommandLineOptions, WrongWordsAreRefusedWithAReason)
         {},
         {QStringLiteral("--mode"), QStringLiteral("sideways"), QStringLiteral("x")},
         {QStringLiteral("--mode")},
+        {QStringLiteral("--")},
         {QStringLiteral("--size")},
         {QStringLiteral("--verbose"), QStringLiteral("x")},
         {QStringLiteral("--debug=yes"), QStringLiteral("x")},

@@ -71,7 +71,8 @@ TEST_F(ScanRun, TheRunningLookIsOnScreenDuringTheWalkAndIdleAfter)
     EXPECT_TRUE(runningLookAtEveryWalkEvent);
     EXPECT_TRUE(fx.view.startAndCloseVisible);
     EXPECT_FALSE(fx.view.abortVisible);
-    // Step 4's event point, two per folder (entering it, its roll-up), step 10's.
+    // One as the running look goes up, two per folder (entering it, its roll-up),
+    // one as the idle look comes back.
     EXPECT_EQ(fx.view.eventPoints, 1 + 2 * 2 + 1);
 }
 

@@ -102,8 +102,19 @@ protected:
 TEST_F(Layout, EveryControlHasItsKindParentAndShownState)
 {
     showWindow();
-    EXPECT_EQ(std::size(kControls), 41u);
-    EXPECT_EQ(form->findChildren<QWidget*>(QString(), Qt::FindChildrenRecursively).size() >= 41, true);
+    // The table names every control of the window, and the window has no other:
+    // Qt's own parts of a control are unnamed or named "qt_...".
+    QStringList controls;
+    for (const QWidget* w : form->findChildren<QWidget*>()) {
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
+            controls << w->objectName();
+    }
+    QStringList listed;
+    for (const ControlRow& r : kControls)
+        listed << QString::fromLatin1(r.name);
+    controls.sort();
+    listed.sort();
+    EXPECT_EQ(controls, listed);
     for (const ControlRow& r : kControls) {
         QWidget* w = child<QWidget>(r.name);
         ASSERT_NE(w, nullptr) << r.name;

@@ -6,6 +6,7 @@
 #include "TreeWeighProgram.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -54,6 +55,21 @@ TEST_F(Program, ANormalEndExitsWithZero)
     EXPECT_EQ(runTreeWeigh(argc, argv, hooks), 0);
     EXPECT_EQ(title, QStringLiteral("BrTreeWeigh"));
     EXPECT_EQ(Form_Treeweigh, nullptr) << "the window is gone after the halt";
+}
+
+TEST_F(Program, TheVersionIsThisBuildsAndThePlacementGoesToTheSettingsFileBothBuildsShare)
+{
+    ProgramHooks hooks;
+    QString version;
+    hooks.afterShow = [&](TForm_Treeweigh& form) {
+        version = QCoreApplication::applicationVersion();
+        QTimer::singleShot(0, &form, [&form] { form.I_CloseClick(); });
+    };
+    EXPECT_EQ(runTreeWeigh(argc, argv, hooks), 0);
+    // The x86-64 build is NewTreeWeigh 1.0.0.0, the 32-bit x86 build BrTreeWeigh 3.0.0.0.
+    EXPECT_EQ(version, QLatin1String(sizeof(void*) == 4 ? "3.0.0.0" : "1.0.0.0"));
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(config.path("BrTreeWeigh/BrTreeWeigh.conf"))))
+        << "Exit saves the placement there";
 }
 
 TEST_F(Program, AnErrorEscapingStartUpExitsWithOneAfterTheApplicationError)

@@ -1,5 +1,7 @@
 #include "TDirectoryListBox.h"
 
+#include "ProgramIdentity.h"
+
 #include <QFile>
 #include <QFileIconProvider>
 #include <QKeyEvent>
@@ -130,7 +132,7 @@ bool TDirectoryListBox::setDirectoryPath(const QByteArray& path)
     const QByteArray cleaned = cleanedPath(path);
     const std::optional<QList<QByteArray>> subfolders = subfolderNames(cleaned);
     if (!subfolders) {
-        QMessageBox::critical(this, QStringLiteral("BrTreeWeigh"),
+        QMessageBox::critical(this, QString::fromLatin1(ProgramIdentity::kApplicationTitle),
                               QStringLiteral("Cannot read the folder %1.").arg(shownText(cleaned)));
         return false;
     }

@@ -1,5 +1,5 @@
-// The report pane's own view: reading the documents the engine writes,
-// falling back on other markup, and what people do with a report on screen.
+// The report view: reading the documents the engine writes, their class
+// rules, and what people do with a report on screen.
 
 #include "NumberFormat.h"
 #include "QtPrinters.h"
@@ -7,9 +7,9 @@
 #include "ReportIndex.h"
 #include "ReportTableView.h"
 #include "ReportTexts.h"
+#include "SampleReports.h"
 #include "TempTree.h"
 #include "TreeWeighScan.h"
-#include "TWebBrowser.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -17,14 +17,10 @@
 #include <QFontInfo>
 #include <QScrollBar>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextBrowser>
 
 #include <gtest/gtest.h>
 
 #include <random>
-
-extern QStringList gReportedErrors;
 
 namespace {
 
@@ -260,6 +256,37 @@ TEST(ReportIndexMarkup, MarkupBeyondTheReportsIsNotSupported)
     }
 }
 
+TEST(ReportIndexMarkup, NumericReferencesAreDecodedOrKeptAsWritten)
+{
+    const struct {
+        const char* written;
+        QString shown;
+    } cases[] = {
+        {"&#65;", QStringLiteral("A")},
+        {"&#x41;", QStringLiteral("A")},
+        {"&#X6a;", QStringLiteral("j")},
+        {"&#x1D11E;", QStringLiteral("𝄞")},
+        {"&#0000065;", QStringLiteral("A")},
+        {"&#65b", QStringLiteral("Ab")},        // no semicolon: the digits end it
+        {"&#x41g;", QStringLiteral("Ag;")},
+        {"&#;", QStringLiteral("&#;")},         // no digits: an ampersand as written
+        {"&#x;", QStringLiteral("&#x;")},
+        {"&#-1;", QStringLiteral("&#-1;")},
+        {"&#xé;", QStringLiteral("&#xé;")},
+        {"&#0;", QStringLiteral("�")},     // not a character: the replacement character
+        {"&#xD800;", QStringLiteral("�")},
+        {"&#x110000;", QStringLiteral("�")},
+        {"&#99999999999999999999;", QStringLiteral("�")},
+    };
+    for (const auto& c : cases) {
+        const ReportIndex index = indexOf(QStringLiteral("<table><tr><td>") + QString::fromUtf8(c.written)
+                                          + QStringLiteral("</td></tr></table>"));
+        ASSERT_TRUE(index.isSupported()) << c.written << ": " << index.unsupported().toStdString();
+        ASSERT_EQ(index.rowCount(), 1) << c.written;
+        EXPECT_EQ(index.row(0).cells.at(0).text, c.shown) << c.written;
+    }
+}
+
 TEST(ReportIndexMarkup, DamagedDocumentsAreReadOrRefusedWithoutHarm)
 {
     // A report cut, spliced and sprinkled with markup characters at random
@@ -296,38 +323,26 @@ TEST(ReportIndexMarkup, DamagedDocumentsAreReadOrRefusedWithoutHarm)
     }
 }
 
-// --- The pane -----------------------------------------------------------------
+// --- The table on screen --------------------------------------------------------
 
-QString folderReport(int rows, const QString& firstPath = QStringLiteral("<b>/start/</b>"))
-{
-    const NumberFormat fmt(QStringLiteral(","), QStringLiteral("."));
-    QString text = ReportTexts::head() + ReportTexts::folderHeader();
-    QString alt;
-    for (int i = 0; i < rows; ++i) {
-        alt = alt.isEmpty() ? ReportTexts::altClass() : QString();
-        text += ReportTexts::folderRow(fmt, alt, i * 1.5, i == 0 ? QStringLiteral("Main") : QStringLiteral("1"), i, 0,
-                                       i == 0 ? firstPath : QStringLiteral("./f%1/").arg(i));
-    }
-    return text;
-}
-
-class Pane : public ::testing::Test {
+// The table view on its own, as large as the window's report pane.
+class TableView : public ::testing::Test {
 protected:
-    std::unique_ptr<TWebBrowser> pane = std::make_unique<TWebBrowser>();
-    ReportTableView* view() const { return pane->tableView(); }
+    std::unique_ptr<ReportTableView> table = std::make_unique<ReportTableView>();
+    ReportTableView* view() const { return table.get(); }
 
     void SetUp() override
     {
-        gReportedErrors.clear();
-        pane->resize(768, 553);
-        pane->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(pane.get()));
+        table->resize(768, 553);
+        table->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(table.get()));
     }
+    // A whole document, written and completed as a run's report is.
     void show(const QString& document)
     {
-        pane->clear();
-        pane->write(document);
-        pane->close();
+        table->clear();
+        table->append(document);
+        table->finish();
         QApplication::processEvents();
     }
     // The viewport point in the middle of row `row`'s first cell.
@@ -341,10 +356,10 @@ protected:
     }
 };
 
-TEST_F(Pane, RowsAreLaidOutFromTheStyleRules)
+TEST_F(TableView, RowsAreLaidOutFromTheStyleRules)
 {
     show(folderReport(30) + ReportTexts::footer());
-    ASSERT_FALSE(pane->showsFallback());
+    ASSERT_TRUE(view()->index().isSupported()) << view()->index().unsupported().toStdString();
     EXPECT_EQ(view()->index().rowCount(), 31);
     // The header's 14 px letters and 2 px border; body rows of 14 px lines;
     // 2 px between rows; the body's 3 px above the table.
@@ -368,7 +383,7 @@ TEST_F(Pane, RowsAreLaidOutFromTheStyleRules)
     EXPECT_TRUE(green) << "the level cells' colour";
 }
 
-TEST_F(Pane, ColumnsAreAsWideAsTheirWidestCellAndGrowWithLongerOnes)
+TEST_F(TableView, ColumnsAreAsWideAsTheirWidestCellAndGrowWithLongerOnes)
 {
     show(folderReport(5) + ReportTexts::footer());
     const int narrow = view()->documentSize().width();
@@ -380,33 +395,7 @@ TEST_F(Pane, ColumnsAreAsWideAsTheirWidestCellAndGrowWithLongerOnes)
     EXPECT_GT(view()->horizontalScrollBar()->value(), 0);
 }
 
-TEST_F(Pane, RowsAppearWhileTheRunWritesThem)
-{
-    pane->clear();
-    const QString document = folderReport(200);
-    pane->write(document.left(document.indexOf(QStringLiteral("./f100/"))));
-    QApplication::processEvents();
-    EXPECT_FALSE(pane->isClosed());
-    EXPECT_EQ(view()->index().rowCount(), 101) << "the header and 100 rows; the cut row waits";
-    EXPECT_GT(view()->documentSize().height(), 0) << "shown before the close";
-    pane->write(document.mid(document.indexOf(QStringLiteral("./f100/"))) + ReportTexts::footer());
-    pane->close();
-    EXPECT_EQ(view()->index().rowCount(), 201);
-    EXPECT_EQ(view()->verticalScrollBar()->maximum(),
-              view()->documentSize().height() - view()->viewport()->height());
-}
-
-TEST_F(Pane, TheLastReportStaysUntilTheNextRunWritesItsFirstPiece)
-{
-    show(folderReport(3) + ReportTexts::footer());
-    pane->clear();
-    EXPECT_TRUE(pane->toPlainText().contains(QStringLiteral("./f2/")));
-    pane->write(ReportTexts::head());
-    EXPECT_FALSE(pane->toPlainText().contains(QStringLiteral("./f2/")));
-    EXPECT_EQ(pane->documentText(), ReportTexts::head());
-}
-
-TEST_F(Pane, KeysAndTheWheelScrollByRowsPagesAndToTheEnds)
+TEST_F(TableView, KeysAndTheWheelScrollByRowsPagesAndToTheEnds)
 {
     show(folderReport(500) + ReportTexts::footer());
     QScrollBar* bar = view()->verticalScrollBar();
@@ -428,7 +417,7 @@ TEST_F(Pane, KeysAndTheWheelScrollByRowsPagesAndToTheEnds)
     EXPECT_GT(bar->value(), 0) << "the wheel scrolls down";
 }
 
-TEST_F(Pane, ClickShiftClickAndCtrlASelectRowsThatCopyAsTabSeparatedText)
+TEST_F(TableView, ClickShiftClickAndCtrlASelectRowsThatCopyAsTabSeparatedText)
 {
     show(folderReport(10) + ReportTexts::footer());
     click(3);
@@ -456,7 +445,7 @@ TEST_F(Pane, ClickShiftClickAndCtrlASelectRowsThatCopyAsTabSeparatedText)
     EXPECT_EQ(lines[1], QStringLiteral("0.000\tMain\t0\t0\t/start/"));
 }
 
-TEST_F(Pane, DraggingPastTheBottomEdgeScrollsOnOneRowAtATime)
+TEST_F(TableView, DraggingPastTheBottomEdgeScrollsOnOneRowAtATime)
 {
     show(folderReport(500) + ReportTexts::footer());
     QWidget* viewport = view()->viewport();
@@ -474,69 +463,12 @@ TEST_F(Pane, DraggingPastTheBottomEdgeScrollsOnOneRowAtATime)
     EXPECT_GT(view()->verticalScrollBar()->value(), 0);
 }
 
-TEST_F(Pane, ASpanningCellKeepsTheColumnsAfterItInPlaceWhenCopied)
+TEST_F(TableView, ASpanningCellKeepsTheColumnsAfterItInPlaceWhenCopied)
 {
     show(ReportTexts::head() + ReportTexts::folderHeader()
          + ReportTexts::debugRow(QStringLiteral("AddToTotal()"), QStringLiteral("Level: 1, Max: 1, Size: 0.00 - ./")) + ReportTexts::footer());
     view()->selectAll();
     EXPECT_TRUE(view()->selectedText().endsWith(QStringLiteral("AddToTotal()\t\tLevel: 1, Max: 1, Size: 0.00 - ./\n")));
-}
-
-TEST_F(Pane, OtherMarkupIsShownByTheRichTextViewWithoutADialog)
-{
-    const QString document = QStringLiteral("<body><p>Some <i>other</i> document</p>"
-                                            "<table><tr><td>cell</td></tr></table></body>");
-    show(document);
-    EXPECT_TRUE(pane->showsFallback());
-    ASSERT_NE(pane->fallbackView(), nullptr);
-    EXPECT_TRUE(pane->toPlainText().contains(QStringLiteral("Some other document")));
-    EXPECT_TRUE(pane->toPlainText().contains(QStringLiteral("cell")));
-    EXPECT_EQ(pane->documentText(), document);
-    EXPECT_TRUE(gReportedErrors.isEmpty());
-    for (QWidget* top : QApplication::topLevelWidgets())
-        EXPECT_FALSE(top->isVisible() && top != pane.get() && top->isWindow() && top->inherits("QDialog")) << "no dialog";
-
-    // The next report is the table view's again.
-    show(folderReport(3) + ReportTexts::footer());
-    EXPECT_FALSE(pane->showsFallback());
-    EXPECT_TRUE(pane->toPlainText().contains(QStringLiteral("./f2/")));
-}
-
-TEST_F(Pane, TheRichTextViewDrawsAReportWithTheSameFacesAndRowPitch)
-{
-    show(folderReport(5) + QStringLiteral("  <tr><td><i>odd</i></td></tr>\r\n") + ReportTexts::footer());
-    ASSERT_TRUE(pane->showsFallback());
-    QTextDocument* document = pane->fallbackView()->document();
-    QAbstractTextDocumentLayout* layout = document->documentLayout();
-    std::vector<int> rowTops;
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        if (block.text().isEmpty())
-            continue;
-        for (auto it = block.begin(); !it.atEnd(); ++it)
-            EXPECT_EQ(QFontInfo(it.fragment().charFormat().font()).family(), QStringLiteral("Liberation Mono"))
-                << it.fragment().text().toStdString();
-        const int top = int(layout->blockBoundingRect(block).top());
-        if (rowTops.empty() || rowTops.back() != top)
-            rowTops.push_back(top);
-    }
-    // The header, five rows and the odd one: as the table view lays them out.
-    ASSERT_EQ(rowTops.size(), 7u);
-    EXPECT_EQ(rowTops[1] - rowTops[0], 16 + 2 + 2);
-    for (std::size_t r = 2; r < rowTops.size(); ++r)
-        EXPECT_EQ(rowTops[r] - rowTops[r - 1], 14 + 2) << r;
-}
-
-TEST_F(Pane, ADocumentThatTurnsOutUnsupportedMidRunIsShownWholeAtItsClose)
-{
-    pane->clear();
-    pane->write(folderReport(3));
-    EXPECT_FALSE(pane->showsFallback());
-    pane->write(QStringLiteral("  <tr><td><i>odd</i></td></tr>\r\n"));
-    pane->write(ReportTexts::footer());
-    pane->close();
-    EXPECT_TRUE(pane->showsFallback());
-    EXPECT_TRUE(pane->toPlainText().contains(QStringLiteral("odd")));
-    EXPECT_TRUE(pane->toPlainText().contains(QStringLiteral("./f2/")));
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -140,16 +142,21 @@ TagResult readTag(QStringView text, qsizetype pos, Tag& tag)
     }
 }
 
-int digitValue(QChar c, int base)
+// Where reading stops short of a complete tag or row: the text ends inside it
+// (wait for the next piece), or it uses markup this reader does not read.
+constexpr qsizetype kIncomplete = -1;
+constexpr qsizetype kUnsupported = -2;
+
+// Reads the tag whose '<' is at `pos` into `tag`. Returns 0 when it is
+// complete; otherwise kIncomplete, or kUnsupported with `why` said.
+qsizetype readCompleteTag(QStringView text, qsizetype pos, Tag& tag, QString& why)
 {
-    const char16_t u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (base == 16 && u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    if (base == 16 && u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    return -1;
+    switch (readTag(text, pos, tag)) {
+    case TagResult::Incomplete: return kIncomplete;
+    case TagResult::Malformed: why = QStringLiteral("malformed tag"); return kUnsupported;
+    case TagResult::Complete: break;
+    }
+    return 0;
 }
 
 // Decodes the character reference at `pos` (its '&'). Returns the position
@@ -165,28 +172,22 @@ qsizetype readReference(QStringView text, qsizetype pos, QString& out)
             base = 16;
             ++i;
         }
-        const qsizetype digitsStart = i;
-        char32_t value = 0;
-        bool tooLarge = false;
-        while (i < text.size()) {
-            const int digit = digitValue(text[i], base);
-            if (digit < 0)
-                break;
-            value = value * base + digit;
-            if (value > 0x10FFFF) {
-                tooLarge = true;
-                value = 0x10FFFF;
-            }
-            ++i;
-        }
-        if (i == digitsStart) {
+        // The ASCII letters and digits that follow, for std::from_chars to
+        // take the digits from.
+        std::string ascii;
+        for (qsizetype k = i; k < text.size() && text[k].unicode() < 0x80 && text[k].isLetterOrNumber(); ++k)
+            ascii += char(text[k].unicode());
+        std::uint32_t number = 0;
+        const auto [digitsEnd, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), number, base);
+        if (digitsEnd == ascii.data()) {
             out += QLatin1Char('&');
             return pos + 1;
         }
+        i += digitsEnd - ascii.data();
         if (i < text.size() && text[i] == QLatin1Char(';'))
             ++i;
-        if (tooLarge || value == 0 || (value >= 0xD800 && value <= 0xDFFF))
-            value = 0xFFFD;
+        const bool valid = error == std::errc() && number != 0 && number <= 0x10FFFF && (number < 0xD800 || number > 0xDFFF);
+        const char32_t value = valid ? char32_t(number) : U'\uFFFD';
         out += QString::fromUcs4(&value, 1);
         return i;
     }
@@ -255,23 +256,14 @@ qsizetype ReportIndex::parseRow(QStringView text, qsizetype start, Row& row, QSt
     std::size_t cellCount = 0;
     const auto unsupported = [&](const QString& what) {
         why = what;
-        return qsizetype(-2);
+        return kUnsupported;
     };
     const auto assign = [](QString& to, QStringView from) {
         to.resize(0);
         to.append(from);
     };
     Tag tag;
-    // Reads the tag at `at`: 0 when complete, otherwise what this returns.
-    const auto readAt = [&](qsizetype at) -> qsizetype {
-        switch (readTag(text, at, tag)) {
-        case TagResult::Incomplete: return -1;
-        case TagResult::Malformed: return unsupported(QStringLiteral("malformed tag"));
-        case TagResult::Complete: break;
-        }
-        return 0;
-    };
-    if (const qsizetype failed = readAt(start))
+    if (const qsizetype failed = readCompleteTag(text, start, tag, why))
         return failed;
     if (!tag.is("tr") || tag.end)
         return unsupported(QStringLiteral("expected a table row"));
@@ -283,10 +275,10 @@ qsizetype ReportIndex::parseRow(QStringView text, qsizetype start, Row& row, QSt
     while (true) {
         pos = skipBlanks(text, pos);
         if (pos >= text.size())
-            return -1;
+            return kIncomplete;
         if (text[pos] != QLatin1Char('<'))
             return unsupported(QStringLiteral("text between table cells"));
-        if (const qsizetype failed = readAt(pos))
+        if (const qsizetype failed = readCompleteTag(text, pos, tag, why))
             return failed;
         if (tag.end && tag.is("tr")) {
             row.cells.resize(cellCount);
@@ -319,10 +311,10 @@ qsizetype ReportIndex::parseRow(QStringView text, qsizetype start, Row& row, QSt
         bool blankPending = false;
         while (true) {
             if (pos >= text.size())
-                return -1;
+                return kIncomplete;
             const QChar c = text[pos];
             if (c == QLatin1Char('<')) {
-                if (const qsizetype failed = readAt(pos))
+                if (const qsizetype failed = readCompleteTag(text, pos, tag, why))
                     return failed;
                 if (tag.is("b") && tag.attributeCount == 0) {
                     if (std::exchange(blankPending, false))
@@ -378,14 +370,13 @@ ReportIndex::Row ReportIndex::row(qsizetype index) const
 void ReportIndex::parse()
 {
     const QStringView text(m_text);
-    // False when the tag at `at` is cut off (wait for more) or malformed.
+    // False when the tag at `at` is cut off (wait for more) or unsupported.
     const auto readComplete = [&](qsizetype at, Tag& tag) {
-        switch (readTag(text, at, tag)) {
-        case TagResult::Incomplete: return false;
-        case TagResult::Malformed: fail(QStringLiteral("malformed tag")); return false;
-        case TagResult::Complete: return true;
-        }
-        return false;
+        QString why;
+        const qsizetype stop = readCompleteTag(text, at, tag, why);
+        if (stop == kUnsupported)
+            fail(why);
+        return stop == 0;
     };
     while (isSupported()) {
         m_pos = skipBlanks(text, m_pos);
@@ -405,9 +396,9 @@ void ReportIndex::parse()
             }
             QString why;
             const qsizetype end = parseRow(text, m_pos, m_scratch, why);
-            if (end == -1)
+            if (end == kIncomplete)
                 return;
-            if (end == -2) {
+            if (end == kUnsupported) {
                 fail(why);
                 return;
             }
