@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QFile>
 #include <QString>
 
 class ReportDocument;
@@ -19,6 +21,10 @@ public:
     virtual void setMainOnlyChecked(bool checked) = 0;
     virtual bool subDirsChecked() const = 0;     // CheckBox_SubDirs
     virtual QString startDirectory() const = 0;  // DirectoryListBox_Start.Directory
+    // The same folder as the file system names it. A view that has the exact
+    // bytes gives them here, since a name that is not UTF-8 does not survive
+    // the text.
+    virtual QByteArray startDirectoryBytes() const { return QFile::encodeName(startDirectory()); }
 
     virtual void showProgressPanels() = 0;                // P_Searched, P_Found
     virtual void setStartAndCloseVisible(bool visible) = 0; // I_Start, I_Close
