@@ -1,6 +1,13 @@
 #include "CommandLineOptions.h"
 
 #include <QDir>
+#include <QStringDecoder>
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
 
 QString commandLineUsage()
 {
@@ -20,13 +27,21 @@ QString commandLineUsage()
 
 namespace {
 
-std::optional<CommandLineOptions::Mode> modeFromText(const QString& text)
+// A value read as text is read as it stands: bytes that are not UTF-8 become
+// U+FFFD, and a leading byte-order mark stays a character of the text.
+QString textOf(const QByteArray& bytes)
 {
-    if (text == QLatin1String("all"))
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+}
+
+std::optional<CommandLineOptions::Mode> modeFromText(const QByteArray& text)
+{
+    if (text == "all")
         return CommandLineOptions::Mode::All;
-    if (text == QLatin1String("files-over"))
+    if (text == "files-over")
         return CommandLineOptions::Mode::FilesOver;
-    if (text == QLatin1String("folders-over"))
+    if (text == "folders-over")
         return CommandLineOptions::Mode::FoldersOver;
     return std::nullopt;
 }
@@ -38,65 +53,83 @@ ParsedCommandLine failure(const QString& message)
     return result;
 }
 
+// Lexically, as the folder list would give it: symlinks are not resolved.
+// One character per byte, so that every byte comes back as it was.
+QByteArray cleanPath(const QByteArray& path)
+{
+    return QDir::cleanPath(QString::fromLatin1(path)).toLatin1();
+}
+
 } // namespace
 
-ParsedCommandLine parseCommandLine(const QStringList& arguments, const QString& currentDirectory)
+WorkingFolder WorkingFolder::current()
+{
+    // No longer than PATH_MAX: the start folder is opened by its absolute path.
+    char buffer[PATH_MAX];
+    if (::getcwd(buffer, sizeof buffer))
+        return {QByteArray(buffer), {}};
+    const int error = errno == ERANGE ? ENAMETOOLONG : errno;
+    return {{}, QString::fromLocal8Bit(std::strerror(error))};
+}
+
+ParsedCommandLine parseCommandLine(const QByteArrayList& arguments, const WorkingFolder& workingFolder)
 {
     CommandLineOptions options;
-    QStringList folders;
+    QByteArrayList folders;
     bool optionsEnded = false;
 
     for (qsizetype i = 0; i < arguments.size(); ++i) {
-        QString argument = arguments[i];
-        if (optionsEnded || !argument.startsWith(QLatin1String("-")) || argument == QLatin1String("-")) {
+        QByteArray argument = arguments[i];
+        if (optionsEnded || !argument.startsWith('-') || argument == "-") {
             folders << argument;
             continue;
         }
-        if (argument == QLatin1String("--")) {
+        if (argument == "--") {
             optionsEnded = true;
             continue;
         }
 
         // "--name=value" or "--name value" for the options that take a value.
-        QString value;
+        QByteArray value;
         bool hasInlineValue = false;
-        if (const qsizetype eq = argument.indexOf(QLatin1Char('=')); eq > 0) {
+        if (const qsizetype eq = argument.indexOf('='); eq > 0) {
             value = argument.mid(eq + 1);
             argument = argument.left(eq);
             hasInlineValue = true;
         }
-        const bool takesValue = argument == QLatin1String("--mode") || argument == QLatin1String("--size");
+        const bool takesValue = argument == "--mode" || argument == "--size";
         if (takesValue && !hasInlineValue) {
             if (i + 1 >= arguments.size())
-                return failure(QStringLiteral("option %1 needs a value").arg(argument));
+                return failure(QStringLiteral("option %1 needs a value").arg(textOf(argument)));
             value = arguments[++i];
         } else if (!takesValue && hasInlineValue) {
-            return failure(QStringLiteral("option %1 takes no value").arg(argument));
+            return failure(QStringLiteral("option %1 takes no value").arg(textOf(argument)));
         }
 
-        if (argument == QLatin1String("--mode")) {
+        if (argument == "--mode") {
             const auto mode = modeFromText(value);
             if (!mode)
-                return failure(QStringLiteral("unknown mode '%1' (all, files-over or folders-over)").arg(value));
+                return failure(
+                    QStringLiteral("unknown mode '%1' (all, files-over or folders-over)").arg(textOf(value)));
             options.mode = *mode;
-        } else if (argument == QLatin1String("--size")) {
-            options.sizeText = value;
-        } else if (argument == QLatin1String("--no-cascade")) {
+        } else if (argument == "--size") {
+            options.sizeText = textOf(value);
+        } else if (argument == "--no-cascade") {
             options.cascade = false;
-        } else if (argument == QLatin1String("--top-level-only")) {
+        } else if (argument == "--top-level-only") {
             options.topLevelOnly = true;
-        } else if (argument == QLatin1String("--all-levels")) {
+        } else if (argument == "--all-levels") {
             options.topLevelOnly = false;
-        } else if (argument == QLatin1String("--debug")) {
+        } else if (argument == "--debug") {
             options.debug = true;
-        } else if (argument == QLatin1String("--no-look-ahead")) {
+        } else if (argument == "--no-look-ahead") {
             options.lookAhead = false;
-        } else if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
+        } else if (argument == "--help" || argument == "-h") {
             ParsedCommandLine result;
             result.helpRequested = true;
             return result;
         } else {
-            return failure(QStringLiteral("unknown option %1").arg(argument));
+            return failure(QStringLiteral("unknown option %1").arg(textOf(argument)));
         }
     }
 
@@ -105,13 +138,17 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments, const QString& 
     if (folders.size() > 1)
         return failure(QStringLiteral("one FOLDER only, got %1").arg(folders.size()));
 
-    // Lexically, as the folder list would give it: symlinks are not resolved.
-    const QString& folder = folders.front();
+    const QByteArray& folder = folders.front();
     if (folder.isEmpty())
         return failure(QStringLiteral("FOLDER is empty"));
-    options.folder = QDir::cleanPath(QDir::isAbsolutePath(folder)
-                                         ? folder
-                                         : currentDirectory + QLatin1Char('/') + folder);
+    if (folder.startsWith('/')) {
+        options.folder = cleanPath(folder);
+    } else if (!workingFolder.path.isEmpty()) {
+        options.folder = cleanPath(workingFolder.path + '/' + folder);
+    } else {
+        return failure(QStringLiteral("cannot make %1 absolute: the working folder has no path (%2)")
+                           .arg(textOf(folder), workingFolder.error));
+    }
     ParsedCommandLine result;
     result.options = options;
     return result;

@@ -1,7 +1,8 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayList>
 #include <QString>
-#include <QStringList>
 
 #include <optional>
 
@@ -16,7 +17,16 @@ struct CommandLineOptions {
     bool topLevelOnly = true;
     bool debug = false;
     bool lookAhead = true; // off: one thread lists and stats, as a baseline for benchmarks
-    QString folder; // absolute, cleaned lexically, no closing slash except "/"
+    QByteArray folder; // the bytes given, made absolute and cleaned lexically, no closing slash except "/"
+};
+
+// The working folder, which makes a relative FOLDER absolute: its path, or
+// why it has none that can be used (it was removed, or its path is too long).
+struct WorkingFolder {
+    QByteArray path;
+    QString error; // when `path` is empty
+
+    static WorkingFolder current();
 };
 
 struct ParsedCommandLine {
@@ -25,7 +35,7 @@ struct ParsedCommandLine {
     bool helpRequested = false;
 };
 
-// `arguments` without the program name. `currentDirectory` makes FOLDER absolute.
-ParsedCommandLine parseCommandLine(const QStringList& arguments, const QString& currentDirectory);
+// `arguments` without the program name, as the bytes the program was given.
+ParsedCommandLine parseCommandLine(const QByteArrayList& arguments, const WorkingFolder& workingFolder);
 
 QString commandLineUsage();

@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 CommandLineView::CommandLineView(const CommandLineOptions& options, ReportDocument& document,
-                                 std::FILE* progress)
+                                 std::FILE* progress, const NumberFormat& numberFormat)
     : m_options(options)
     , m_document(document)
     , m_progress(progress)
+    , m_noCount(numberFormat.format(0, 0))
+    , m_noSize(numberFormat.format(0, 3))
 {
 }
 
@@ -38,8 +40,12 @@ void CommandLineView::processPendingEvents()
     winsize size{};
     if (::ioctl(::fileno(m_progress), TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
         columns = size.ws_col;
+    // Before the first roll-up sets them, the labels hold nothing: nothing
+    // has been counted yet.
+    const auto shown = [](const QString& label, const QString& none) { return label.isEmpty() ? none : label; };
     QString line = QStringLiteral("%1 folders, %2 files, %3 MB  %4")
-                       .arg(m_numDirs, m_numFiles, m_totSize, m_curDir);
+                       .arg(shown(m_numDirs, m_noCount), shown(m_numFiles, m_noCount), shown(m_totSize, m_noSize),
+                            m_curDir);
     // Names may hold control characters; none of them reaches the terminal.
     for (QChar& c : line) {
         if (c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() < 0xa0))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CommandLineOptions.h"
+#include "NumberFormat.h"
 #include "ScanView.h"
 
 #include <chrono>
@@ -11,7 +12,8 @@
 // stderr is a terminal, the events points show a one-line progress display.
 class CommandLineView : public ScanView {
 public:
-    CommandLineView(const CommandLineOptions& options, ReportDocument& document, std::FILE* progress);
+    CommandLineView(const CommandLineOptions& options, ReportDocument& document, std::FILE* progress,
+                    const NumberFormat& numberFormat);
 
     // Checked at every event point: when it returns true, `onAbort` runs once,
     // as a click on Abort would.
@@ -24,7 +26,8 @@ public:
     bool mainOnlyChecked() const override { return m_options.topLevelOnly; }
     void setMainOnlyChecked(bool checked) override { m_options.topLevelOnly = checked; }
     bool subDirsChecked() const override { return m_options.cascade; }
-    QString startDirectory() const override { return m_options.folder; }
+    QString startDirectory() const override { return QString::fromUtf8(m_options.folder); }
+    QByteArray startDirectoryBytes() const override { return m_options.folder; }
 
     void showProgressPanels() override {}
     void setStartAndCloseVisible(bool) override {}
@@ -52,6 +55,9 @@ private:
     bool m_aborted = false;
     std::chrono::steady_clock::time_point m_lastShown{};
     bool m_progressShown = false;
+    // What the progress display shows for a label the walk has not set yet.
+    const QString m_noCount;
+    const QString m_noSize;
 
     QString m_curDir;
     QString m_numFiles;

@@ -3,12 +3,12 @@
 
 #include "CommandLineOptions.h"
 #include "CommandLineView.h"
+#include "NumberFormat.h"
 #include "ScanErrors.h"
 #include "StreamDocument.h"
 #include "TreeWeighScan.h"
 
-#include <QDir>
-#include <QFile>
+#include <QByteArrayList>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,39 +23,53 @@
 
 namespace {
 
-// Ctrl-C is not handled asynchronously: SIGINT stays blocked and pending
-// until an event point asks for it, the way the window's event loop would
-// take a click on Abort. A second Ctrl-C then ends the program at once.
-class Interrupt {
+// Ctrl-C, and a request to end (SIGTERM, or SIGHUP when the terminal goes),
+// is not handled asynchronously: the signals stay blocked and pending until
+// an event point asks for them, the way the window's event loop would take a
+// click on Abort. The walk stops, the report is completed, and the exit code
+// tells which signal it was. A second one then ends the program at once.
+class StopSignals {
 public:
-    Interrupt()
+    StopSignals()
     {
         sigemptyset(&m_set);
-        sigaddset(&m_set, SIGINT);
+        for (const int stopSignal : {SIGINT, SIGTERM, SIGHUP})
+            sigaddset(&m_set, stopSignal);
         pthread_sigmask(SIG_BLOCK, &m_set, nullptr);
     }
 
     bool requested()
     {
-        if (m_requested)
+        if (m_received != 0)
             return true;
         const auto now = std::chrono::steady_clock::now();
         if (now - m_lastAsked < std::chrono::milliseconds(5))
             return false;
         m_lastAsked = now;
-        const timespec immediately{};
-        if (sigtimedwait(&m_set, nullptr, &immediately) == SIGINT) {
-            m_requested = true;
-            pthread_sigmask(SIG_UNBLOCK, &m_set, nullptr);
-        }
-        return m_requested;
+        return take();
     }
 
-    bool wasRequested() const { return m_requested; }
+    // After the run: a signal that came after the last event point counts too.
+    int received()
+    {
+        if (m_received == 0)
+            take();
+        return m_received;
+    }
 
 private:
+    bool take()
+    {
+        const timespec immediately{};
+        if (const int taken = sigtimedwait(&m_set, nullptr, &immediately); taken > 0) {
+            m_received = taken;
+            pthread_sigmask(SIG_UNBLOCK, &m_set, nullptr);
+        }
+        return m_received != 0;
+    }
+
     sigset_t m_set{};
-    bool m_requested = false;
+    int m_received = 0;
     std::chrono::steady_clock::time_point m_lastAsked{};
 };
 
@@ -68,11 +82,12 @@ void printError(const QString& message)
 
 int main(int argc, char* argv[])
 {
-    QStringList arguments;
+    // Arguments are bytes: FOLDER is kept as given, values are read as they stand.
+    QByteArrayList arguments;
     for (int i = 1; i < argc; ++i)
-        arguments << QFile::decodeName(argv[i]);
+        arguments << QByteArray(argv[i]);
 
-    const ParsedCommandLine parsed = parseCommandLine(arguments, QDir::currentPath());
+    const ParsedCommandLine parsed = parseCommandLine(arguments, WorkingFolder::current());
     if (parsed.helpRequested) {
         std::fputs(commandLineUsage().toLocal8Bit().constData(), stdout);
         return 0;
@@ -85,24 +100,28 @@ int main(int argc, char* argv[])
     const CommandLineOptions& options = *parsed.options;
 
     struct stat st {};
-    if (::stat(QFile::encodeName(options.folder).constData(), &st) != 0) {
-        printError(QStringLiteral("%1: %2").arg(options.folder, QString::fromLocal8Bit(std::strerror(errno))));
+    const QString shownFolder = QString::fromUtf8(options.folder);
+    if (::stat(options.folder.constData(), &st) != 0) {
+        printError(QStringLiteral("%1: %2").arg(shownFolder, QString::fromLocal8Bit(std::strerror(errno))));
         return 2;
     }
     if (!S_ISDIR(st.st_mode)) {
-        printError(QStringLiteral("%1: not a folder").arg(options.folder));
+        printError(QStringLiteral("%1: not a folder").arg(shownFolder));
         return 2;
     }
 
     static char outputBuffer[1 << 16];
     std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
 
+    const NumberFormat numberFormat = NumberFormat::system();
     StreamDocument document(stdout);
-    CommandLineView view(options, document, ::isatty(STDERR_FILENO) ? stderr : nullptr);
-    TreeWeighScan scan(view);
+    CommandLineView view(options, document, ::isatty(STDERR_FILENO) ? stderr : nullptr, numberFormat);
+    TreeWeighScan scan(view, numberFormat);
     scan.setLookAhead(options.lookAhead);
-    Interrupt interrupt;
-    view.setAbortSource([&interrupt] { return interrupt.requested(); }, [&scan] { scan.requestAbort(); });
+    // Until here a signal ends the program at once, with nothing written; from
+    // here on the report is begun, and a signal completes it.
+    StopSignals stopSignals;
+    view.setAbortSource([&stopSignals] { return stopSignals.requested(); }, [&scan] { scan.requestAbort(); });
 
     int exitCode = 0;
     QString failure;
@@ -117,7 +136,7 @@ int main(int argc, char* argv[])
     if (exitCode == 1)
         printError(failure);
     std::fprintf(stderr, "%s\n", view.totalsLine().toLocal8Bit().constData());
-    if (exitCode == 0 && interrupt.wasRequested())
-        exitCode = 130;
+    if (const int stopSignal = stopSignals.received(); exitCode == 0 && stopSignal != 0)
+        exitCode = 128 + stopSignal;
     return exitCode;
 }

@@ -44,6 +44,9 @@ public:
     bool next(FolderEntry& entry);
     int fd() const { return m_snapshot->listing.fd(); }
 
+    // The errno that cut the listing short for want of descriptors or memory, else 0.
+    int resourceError() const { return m_snapshot->listing.resourceError(); }
+
 private:
     LookAheadReader* m_reader;
     std::shared_ptr<FolderSnapshot> m_snapshot;

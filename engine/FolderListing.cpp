@@ -23,29 +23,47 @@ struct LinuxDirent64 {
     char d_name[1];
 };
 
+// Errors that come from the state of this process or system, not from the
+// folder: another try may well succeed.
+bool isResourceShortage(int error)
+{
+    return error == EMFILE || error == ENFILE || error == ENOMEM;
+}
+
 } // namespace
 
 FolderListing::FolderListing(const FolderLocation& where)
 {
     const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (where.isStart ? 0 : O_NOFOLLOW);
     UniqueFd fd(::openat(where.parentFd, where.name, flags));
-    if (fd.valid() && !PseudoFileSystems::contains(fd.get()))
+    if (!fd.valid())
+        stopFor(errno);
+    else if (!PseudoFileSystems::contains(fd.get()))
         m_fd = std::move(fd);
+}
+
+// Ends the listing; a shortage of resources is kept for the reader. The
+// descriptor stays open: the subfolders listed so far are opened relative to it.
+bool FolderListing::stopFor(int error)
+{
+    if (isResourceShortage(error))
+        m_resourceError = error;
+    m_buffer.reset();
+    m_pos = m_end = 0;
+    return false;
 }
 
 bool FolderListing::fill()
 {
-    if (!m_fd.valid())
+    if (!m_fd.valid() || m_resourceError != 0)
         return false;
     if (!m_buffer)
         m_buffer = std::make_unique<char[]>(kBufferSize);
     const long read = ::syscall(SYS_getdents64, m_fd.get(), m_buffer.get(), kBufferSize);
     if (read <= 0) {
-        // End of the listing, or the folder went away while it was read: what
-        // was listed so far stands, the rest is not there.
-        m_buffer.reset();
-        m_pos = m_end = 0;
-        return false;
+        // The end, or the folder went away while it was read: what was listed
+        // so far stands, the rest is not there.
+        return stopFor(read < 0 ? errno : 0);
     }
     m_pos = 0;
     m_end = static_cast<std::size_t>(read);
@@ -73,6 +91,8 @@ bool FolderListing::next(FolderEntry& entry)
         if (::fstatat(m_fd.get(), name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
             if (errno == ENOENT)
                 continue; // gone since it was listed
+            if (isResourceShortage(errno))
+                return stopFor(errno);
             // Listed but not stat-able (a folder readable without search
             // permission): still an entry, of unknown size.
             return true;

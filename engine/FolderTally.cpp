@@ -6,6 +6,7 @@
 #include "LookAheadReader.h"
 #include "ReportDocument.h"
 #include "ReportTexts.h"
+#include "ScanErrors.h"
 #include "ScanView.h"
 
 #include <cmath>
@@ -98,6 +99,11 @@ Real TreeWeighScan::SubTreeWeigh(const QString& cStartFrom, const FolderLocation
             }
         }
     }
+    // Short of descriptors or memory, the folder was not read whole: that
+    // ends the run rather than leave figures out. (After an abort the rest
+    // of the folder is skipped anyway.)
+    if (const int error = listing.resourceError(); error != 0 && !bAbort)
+        throw EOutOfResources(relativePath(cStartFrom).toStdString(), error);
 
     // 8. The listing is closed when `listing` goes; record the own sum.
     aLevels[L].nSize += nOwnSum;

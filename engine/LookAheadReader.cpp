@@ -1,11 +1,13 @@
 #include "LookAheadReader.h"
 
+#include <dirent.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <vector>
+#include <limits>
+#include <new>
 
 namespace {
 
@@ -13,17 +15,44 @@ namespace {
 // from being held in memory whole.
 constexpr std::size_t kWalkBudget = LookAheadReader::kMaxEntriesAhead;
 
+std::size_t openDescriptors()
+{
+    std::size_t open = 0;
+    if (DIR* fds = ::opendir("/proc/self/fd")) {
+        while (const dirent* entry = ::readdir(fds))
+            open += entry->d_name[0] != '.';
+        ::closedir(fds);
+    }
+    return open;
+}
+
+// Descriptors this process may still open: its limit less those open now.
+std::size_t freeDescriptors()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return std::numeric_limits<std::size_t>::max();
+    // Each folder read ahead holds its descriptor until the walk is past it:
+    // allow as many as the system lets this process have.
+    if (limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
+            ::getrlimit(RLIMIT_NOFILE, &limit);
+    }
+    if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= std::numeric_limits<std::size_t>::max())
+        return std::numeric_limits<std::size_t>::max();
+    const auto allowed = static_cast<std::size_t>(limit.rlim_cur);
+    const std::size_t open = openDescriptors();
+    return allowed > open ? allowed - open : 0;
+}
+
 } // namespace
 
 LookAheadReader::LookAheadReader()
+    // Half of the free descriptors at most are read ahead; the other half
+    // stays for the folders open on the walk's path and the program's own.
+    : m_maxFoldersAhead(std::min(kMaxFoldersAhead, freeDescriptors() / 2))
 {
-    // Each folder read ahead holds its descriptor until the walk is past it:
-    // allow as many as the system lets this process have.
-    rlimit limit{};
-    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
-        limit.rlim_cur = limit.rlim_max;
-        ::setrlimit(RLIMIT_NOFILE, &limit);
-    }
     // Signals (Ctrl-C) are the walk's business: the helper starts with all
     // of them blocked, so that none is ever delivered to it.
     sigset_t all, previous;
@@ -49,6 +78,12 @@ std::size_t LookAheadReader::foldersReadByHelper() const
     return m_readByHelper;
 }
 
+std::size_t LookAheadReader::maxFoldersAhead() const
+{
+    const Lock lock(m_mutex);
+    return m_maxFoldersAhead;
+}
+
 std::shared_ptr<FolderTask> LookAheadReader::nextPendingTask()
 {
     while (!m_pending.empty()) {
@@ -61,26 +96,77 @@ std::shared_ptr<FolderTask> LookAheadReader::nextPendingTask()
 }
 
 // Reads `task`'s folder without the lock, then records it as read ahead.
-void LookAheadReader::readTask(Lock& lock, const std::shared_ptr<FolderTask>& task, std::size_t budget)
+// Returns whether it was read.
+bool LookAheadReader::readTask(Lock& lock, const std::shared_ptr<FolderTask>& task, std::size_t budget)
 {
-    const std::shared_ptr<FolderSnapshot> parent = task->parent.lock(); // keeps its descriptor open
+    std::shared_ptr<FolderSnapshot> parent = task->parent.lock(); // keeps its descriptor open
     if (!parent) {
         task->state = FolderTask::State::Dropped; // the walk is done with its parent
-        return;
+        return false;
     }
     task->state = FolderTask::State::Reading;
+    ++m_readsInFlight;
     lock.unlock();
-    auto snapshot = std::make_shared<FolderSnapshot>(FolderLocation{parent->listing.fd(), task->name});
-    snapshot->read(budget);
+    std::shared_ptr<FolderSnapshot> snapshot;
+    try {
+        snapshot = std::make_shared<FolderSnapshot>(FolderLocation{parent->listing.fd(), task->name});
+        snapshot->read(budget);
+    } catch (const std::bad_alloc&) {
+        snapshot.reset();
+    }
     lock.lock();
-    if (task->state == FolderTask::State::Dropped)
-        return; // the walk went past it meanwhile
-    task->state = FolderTask::State::Done;
-    task->result = snapshot;
-    m_entriesAhead += snapshot->items.size();
-    ++m_foldersAhead;
-    addChildren(snapshot);
+    const bool shortOfResources = !snapshot || snapshot->listing.resourceError() != 0;
+    if (shortOfResources) {
+        // Out of descriptors or memory: the walk reads this folder itself
+        // when it gets there, and no more is read ahead than is held now.
+        m_maxFoldersAhead = std::min(m_maxFoldersAhead, m_foldersAhead);
+        task->state = FolderTask::State::Dropped;
+    }
+    const bool keep = task->state != FolderTask::State::Dropped; // else the walk went past it meanwhile
+    if (keep) {
+        task->state = FolderTask::State::Done;
+        task->result = snapshot;
+        m_entriesAhead += snapshot->items.size();
+        ++m_foldersAhead;
+    }
+    snapshot.reset(); // a folder not kept closes its descriptor here
+    parent.reset();
+    --m_readsInFlight;
+    if (keep)
+        addChildren(task->result);
     m_changed.notify_all();
+    return keep;
+}
+
+// The walk reads a folder itself. When descriptors or memory run short and
+// the look-ahead holds some, it lets go of them and the walk tries again.
+std::shared_ptr<FolderSnapshot> LookAheadReader::readForWalk(Lock& lock, const FolderLocation& where)
+{
+    for (;;) {
+        lock.unlock();
+        auto snapshot = std::make_shared<FolderSnapshot>(where);
+        snapshot->read(kWalkBudget);
+        lock.lock();
+        if (snapshot->listing.resourceError() == 0 || !releaseReadAhead(lock))
+            return snapshot;
+    }
+}
+
+// Drops every folder read ahead, closing its descriptor, and waits for the
+// reads in flight. From then on at most half as many are read ahead. Returns
+// whether anything was held.
+bool LookAheadReader::releaseReadAhead(Lock& lock)
+{
+    const bool held = m_foldersAhead > 0 || m_readsInFlight > 0;
+    for (FolderSnapshot* folder : m_walkPath) {
+        for (FolderSnapshot::Item& item : folder->items) {
+            if (item.task)
+                drop(*item.task);
+        }
+    }
+    m_changed.wait(lock, [this] { return m_readsInFlight == 0; });
+    m_maxFoldersAhead /= 2;
+    return held;
 }
 
 // The subfolders of a folder just read come next, in listing order, before
@@ -108,8 +194,14 @@ void LookAheadReader::helperLoop()
         if (m_stop)
             return;
         if (const std::shared_ptr<FolderTask> task = nextPendingTask()) {
-            readTask(lock, task, kMaxEntriesAhead - m_entriesAhead);
-            ++m_readByHelper;
+            try {
+                if (readTask(lock, task, kMaxEntriesAhead - m_entriesAhead))
+                    ++m_readByHelper;
+            } catch (const std::bad_alloc&) {
+                // Listing the subfolders of a folder read ahead: those left
+                // out are read by the walk itself; nothing more is read ahead.
+                m_maxFoldersAhead = 0;
+            }
         }
     }
 }
@@ -126,23 +218,20 @@ FolderContents LookAheadReader::open(const FolderLocation& where)
         else
             m_changed.wait(lock, [task] { return task->state != FolderTask::State::Reading; });
     }
+    std::shared_ptr<FolderSnapshot> snapshot;
     if (task && task->state == FolderTask::State::Done) {
         task->state = FolderTask::State::Taken;
-        std::shared_ptr<FolderSnapshot> snapshot = std::move(task->result);
+        snapshot = std::move(task->result);
         m_entriesAhead -= snapshot->items.size();
         --m_foldersAhead;
-        m_changed.notify_all();
-        return FolderContents(this, std::move(snapshot));
+    } else {
+        // Not read yet, or unknown to the look-ahead: the walk reads it itself.
+        if (task)
+            task->state = FolderTask::State::Taken;
+        snapshot = readForWalk(lock, where);
+        addChildren(snapshot);
     }
-
-    // Not read yet, or unknown to the look-ahead: the walk reads it itself.
-    if (task)
-        task->state = FolderTask::State::Taken;
-    lock.unlock();
-    auto snapshot = std::make_shared<FolderSnapshot>(where);
-    snapshot->read(kWalkBudget);
-    lock.lock();
-    addChildren(snapshot);
+    m_walkPath.push_back(snapshot.get());
     m_changed.notify_all();
     return FolderContents(this, std::move(snapshot));
 }
@@ -170,6 +259,8 @@ void LookAheadReader::done(FolderSnapshot& folder)
             if (item.task)
                 drop(*item.task);
         }
+        if (const auto open = std::find(m_walkPath.rbegin(), m_walkPath.rend(), &folder); open != m_walkPath.rend())
+            m_walkPath.erase(std::next(open).base());
     }
     m_changed.notify_all();
 }

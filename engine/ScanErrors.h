@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -20,4 +21,20 @@ public:
 class ERangeError : public ScanError {
 public:
     ERangeError() : ScanError("Range check error") {}
+};
+
+// The walk ran out of descriptors or memory: going on would leave folders
+// out of the figures, so the run ends.
+class EOutOfResources : public ScanError {
+public:
+    EOutOfResources(const std::string& folder, int error)
+        : ScanError("Cannot read " + folder + ": " + std::strerror(error))
+    {
+    }
+};
+
+// An allocation failed during the walk.
+class EOutOfMemory : public ScanError {
+public:
+    EOutOfMemory() : ScanError("Out of memory") {}
 };

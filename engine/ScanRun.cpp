@@ -6,12 +6,15 @@
 #include "LookAheadReader.h"
 #include "ReportDocument.h"
 #include "ReportTexts.h"
+#include "ScanErrors.h"
 #include "ScanView.h"
 #include "ThresholdText.h"
 
 #include <QScopeGuard>
 
 #include <fcntl.h>
+
+#include <new>
 
 TreeWeighScan::TreeWeighScan(ScanView& view, NumberFormat numberFormat)
     : m_view(view)
@@ -76,26 +79,29 @@ void TreeWeighScan::GetSubTreeWeighs()
     m_view.processPendingEvents();
 
     // 5. The start path always ends with a slash; the root already does.
+    //    The folder is opened by its bytes, the text is what is shown.
     const QString directory = m_view.startDirectory();
     if (directory.isEmpty())
         throw ERangeError();
     const QString cStartPath = directory.endsWith(QLatin1Char('/')) ? directory
                                                                      : directory + QLatin1Char('/');
+    QByteArray startBytes = m_view.startDirectoryBytes();
+    if (!startBytes.endsWith('/'))
+        startBytes += '/';
 
     // 6. Where relative paths start.
     nBaseLen = checked::narrow<std::int16_t>(cStartPath.size());
 
     // 7. Walk the start folder, a helper thread reading folders ahead of it.
-    QByteArray startBytes = m_view.startDirectoryPath();
-    if (!startBytes.endsWith('/'))
-        startBytes += '/';
     Real size = 0;
-    {
+    try {
         const std::unique_ptr<LookAheadReader> lookAhead =
             m_lookAheadEnabled ? std::make_unique<LookAheadReader>() : nullptr;
         m_lookAhead = lookAhead.get();
         const auto forget = qScopeGuard([this] { m_lookAhead = nullptr; });
         size = SubTreeWeigh(cStartPath, FolderLocation{AT_FDCWD, startBytes.constData(), true});
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory(); // with the walk's memory given back
     }
 
     // 8. Roll the start folder up last.

@@ -24,7 +24,7 @@ public:
     // The start folder as the file system names it. The text above is what
     // rows and labels show; where a name is not UTF-8 it reads U+FFFD, and
     // only these bytes still open the folder.
-    virtual QByteArray startDirectoryPath() const { return QFile::encodeName(startDirectory()); }
+    virtual QByteArray startDirectoryBytes() const { return QFile::encodeName(startDirectory()); }
 
     virtual void showProgressPanels() = 0;                // P_Searched, P_Found
     virtual void setStartAndCloseVisible(bool visible) = 0; // I_Start, I_Close

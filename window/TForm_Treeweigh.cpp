@@ -351,7 +351,7 @@ bool TForm_Treeweigh::mainOnlyChecked() const { return CB_MainOnly->isChecked();
 void TForm_Treeweigh::setMainOnlyChecked(bool checked) { CB_MainOnly->setChecked(checked); }
 bool TForm_Treeweigh::subDirsChecked() const { return CheckBox_SubDirs->isChecked(); }
 QString TForm_Treeweigh::startDirectory() const { return DirectoryListBox_Start->directory(); }
-QByteArray TForm_Treeweigh::startDirectoryPath() const { return DirectoryListBox_Start->directoryPath(); }
+QByteArray TForm_Treeweigh::startDirectoryBytes() const { return DirectoryListBox_Start->directoryPath(); }
 
 void TForm_Treeweigh::showProgressPanels()
 {

@@ -50,7 +50,7 @@ public:
     void setMainOnlyChecked(bool checked) override;
     bool subDirsChecked() const override;
     QString startDirectory() const override;
-    QByteArray startDirectoryPath() const override;
+    QByteArray startDirectoryBytes() const override;
     void showProgressPanels() override;
     void setStartAndCloseVisible(bool visible) override;
     void setAbortVisible(bool visible) override;

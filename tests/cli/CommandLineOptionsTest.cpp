@@ -4,14 +4,16 @@
 
 namespace {
 
-ParsedCommandLine parse(const QStringList& arguments)
+const WorkingFolder kHome{"/home/user", {}};
+
+ParsedCommandLine parse(const QByteArrayList& arguments, const WorkingFolder& workingFolder = kHome)
 {
-    return parseCommandLine(arguments, QStringLiteral("/home/user"));
+    return parseCommandLine(arguments, workingFolder);
 }
 
 TEST(CommandLineOptions, DefaultsAreTheWindowAtStartUp)
 {
-    const auto parsed = parse({QStringLiteral("Docs")});
+    const auto parsed = parse({"Docs"});
     ASSERT_TRUE(parsed.options);
     EXPECT_EQ(parsed.options->mode, CommandLineOptions::Mode::All);
     EXPECT_EQ(parsed.options->sizeText, QStringLiteral("100"));
@@ -28,7 +30,7 @@ TEST(CommandLineOptions, FolderIsMadeAbsoluteAndCleanedLexically)
     } cases[] = {{"Docs", "/home/user/Docs"},   {"Docs/", "/home/user/Docs"}, {"./a/../b//c/", "/home/user/b/c"},
                  {"/", "/"},                   {"/tmp/x/..", "/tmp"},        {"..", "/home"}};
     for (const auto& c : cases) {
-        const auto parsed = parse({QString::fromUtf8(c.argument)});
+        const auto parsed = parse({c.argument});
         ASSERT_TRUE(parsed.options) << c.argument;
         EXPECT_EQ(parsed.options->folder.toStdString(), c.folder) << c.argument;
     }
@@ -36,34 +38,57 @@ TEST(CommandLineOptions, FolderIsMadeAbsoluteAndCleanedLexically)
 
 TEST(CommandLineOptions, EveryOptionInBothSpellings)
 {
-    const auto parsed = parse({QStringLiteral("--mode=files-over"), QStringLiteral("--size"), QStringLiteral(" 0x10"),
-                               QStringLiteral("--no-cascade"), QStringLiteral("--all-levels"),
-                               QStringLiteral("--debug"), QStringLiteral("--"), QStringLiteral("--odd-name")});
+    const auto parsed =
+        parse({"--mode=files-over", "--size", " 0x10", "--no-cascade", "--all-levels", "--debug", "--", "--odd-name"});
     ASSERT_TRUE(parsed.options) << parsed.error.toStdString();
     EXPECT_EQ(parsed.options->mode, CommandLineOptions::Mode::FilesOver);
     EXPECT_EQ(parsed.options->sizeText, QStringLiteral(" 0x10"));
     EXPECT_FALSE(parsed.options->cascade);
     EXPECT_FALSE(parsed.options->topLevelOnly);
     EXPECT_TRUE(parsed.options->debug);
-    EXPECT_EQ(parsed.options->folder, QStringLiteral("/home/user/--odd-name"));
+    EXPECT_EQ(parsed.options->folder, QByteArray("/home/user/--odd-name"));
+}
+
+TEST(CommandLineOptions, ArgumentsAreTakenAsTheirBytes)
+{
+    const auto parsed = parse({"--size", "\xef\xbb\xbf" "5", "bad\xff\xfe/./x\xc3"});
+    ASSERT_TRUE(parsed.options) << parsed.error.toStdString();
+    EXPECT_EQ(parsed.options->folder, QByteArray("/home/user/bad\xff\xfe/x\xc3"));
+    EXPECT_EQ(parsed.options->sizeText, QStringLiteral(u"\uFEFF5")) << "the byte-order mark is part of the text";
+
+    const auto mode = parse({"--mode", "\xef\xbb\xbf" "all", "x"});
+    EXPECT_FALSE(mode.options);
+}
+
+TEST(CommandLineOptions, ARelativeFolderNeedsAWorkingFolderWithAPath)
+{
+    const WorkingFolder removed{{}, QStringLiteral("No such file or directory")};
+    const auto relative = parse({"."}, removed);
+    EXPECT_FALSE(relative.options);
+    EXPECT_EQ(relative.error,
+              QStringLiteral("cannot make . absolute: the working folder has no path (No such file or directory)"));
+
+    const auto absolute = parse({"/tmp/x/.."}, removed);
+    ASSERT_TRUE(absolute.options) << absolute.error.toStdString();
+    EXPECT_EQ(absolute.options->folder, QByteArray("/tmp"));
 }
 
 TEST(CommandLineOptions, WrongWordsAreRefusedWithAReason)
 {
-    const QStringList cases[] = {
+    const QByteArrayList cases[] = {
         {},
-        {QStringLiteral("--mode"), QStringLiteral("sideways"), QStringLiteral("x")},
-        {QStringLiteral("--mode")},
-        {QStringLiteral("--")},
-        {QStringLiteral("--size")},
-        {QStringLiteral("--verbose"), QStringLiteral("x")},
-        {QStringLiteral("--debug=yes"), QStringLiteral("x")},
-        {QStringLiteral("a"), QStringLiteral("b")},
-        {QString()},
+        {"--mode", "sideways", "x"},
+        {"--mode"},
+        {"--"},
+        {"--size"},
+        {"--verbose", "x"},
+        {"--debug=yes", "x"},
+        {"a", "b"},
+        {QByteArray()},
     };
-    for (const QStringList& arguments : cases) {
+    for (const QByteArrayList& arguments : cases) {
         const auto parsed = parse(arguments);
-        EXPECT_FALSE(parsed.options) << arguments.join(QLatin1Char(' ')).toStdString();
+        EXPECT_FALSE(parsed.options) << arguments.join(' ').toStdString();
         EXPECT_FALSE(parsed.error.isEmpty());
     }
 }

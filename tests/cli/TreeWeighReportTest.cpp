@@ -1,5 +1,6 @@
 // treeweigh-report end to end: a real process over real temporary trees.
 
+#include "SanitizerBuild.h"
 #include "TempTree.h"
 
 #include <gtest/gtest.h>
@@ -7,9 +8,12 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -22,9 +26,11 @@ struct ProcessResult {
 };
 
 // Runs the tool; `whileRunning` gets its pid and its stdout descriptor
-// before anything has been read from it.
+// before anything has been read from it; `beforeExec` runs in the child
+// (a working folder, a limit, a terminal).
 ProcessResult runReport(std::vector<std::string> arguments,
-                        const std::function<void(pid_t, int)>& whileRunning = {})
+                        const std::function<void(pid_t, int)>& whileRunning = {},
+                        const std::function<void()>& beforeExec = {})
 {
     int out[2], err[2];
     if (::pipe(out) != 0 || ::pipe(err) != 0)
@@ -39,6 +45,8 @@ ProcessResult runReport(std::vector<std::string> arguments,
         ::dup2(err[1], STDERR_FILENO);
         ::close(out[0]);
         ::close(err[0]);
+        if (beforeExec)
+            beforeExec();
         std::vector<char*> argv;
         for (auto& a : arguments)
             argv.push_back(a.data());
@@ -154,25 +162,159 @@ TEST_F(TreeWeighReport, AnErrorExitsOneWithWhatWasWritten)
     EXPECT_TRUE(lastLine(r.err).starts_with("Folders: ")) << r.err;
 }
 
-TEST_F(TreeWeighReport, InterruptIsTheAbortCommand)
+TEST_F(TreeWeighReport, InterruptTerminateAndHangUpAreTheAbortCommand)
 {
     // Enough folder rows to fill the pipe: the tool blocks on stdout until
-    // the interrupt has been sent, so the signal lands mid-walk.
+    // the signal has been sent, so the signal lands mid-walk.
     tree.folder("wide");
     for (int i = 0; i < 3000; ++i)
         tree.folder("wide/folder-with-a-long-name-" + std::to_string(i));
-    const ProcessResult r = runReport({"--all-levels", tree.path("wide")}, [](pid_t pid, int out) {
-        pollfd p{out, POLLIN, 0};
-        ::poll(&p, 1, 10000); // the first block of the report has been written
-        ::usleep(200000);
-        ::kill(pid, SIGINT);
-    });
-    EXPECT_EQ(r.exitCode, 130) << r.err;
-    EXPECT_TRUE(r.out.ends_with(kFooter)) << "the report is completed after the abort";
-    const auto rows = std::count(r.out.begin(), r.out.end(), '\n') - 18 - 2 - 1;
-    EXPECT_LT(rows, 3001) << "the walk stopped early";
-    EXPECT_GT(rows, 0);
-    EXPECT_NE(r.out.rfind("<td> ./ "), std::string::npos) << "the start folder's row comes last";
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        const ProcessResult r = runReport({"--all-levels", tree.path("wide")}, [signal](pid_t pid, int out) {
+            pollfd p{out, POLLIN, 0};
+            ::poll(&p, 1, 10000); // the first block of the report has been written
+            ::usleep(200000);
+            ::kill(pid, signal);
+        });
+        EXPECT_EQ(r.exitCode, 128 + signal) << r.err;
+        EXPECT_TRUE(r.out.ends_with(kFooter)) << "the report is completed after the abort, signal " << signal;
+        const auto rows = std::count(r.out.begin(), r.out.end(), '\n') - 18 - 2 - 1;
+        EXPECT_LT(rows, 3001) << "the walk stopped early";
+        EXPECT_GT(rows, 0);
+        EXPECT_NE(r.out.rfind("<td> ./ "), std::string::npos) << "the start folder's row comes last";
+        EXPECT_TRUE(lastLine(r.err).starts_with("Folders: ")) << r.err;
+    }
+}
+
+// In the tool's process before it starts: 64 descriptors at most, the C locale.
+void limitTo64Descriptors()
+{
+    const rlimit limit{64, 64};
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+    ::setenv("LC_ALL", "C", 1);
+}
+
+TEST_F(TreeWeighReport, UnderADescriptorLimitEveryFolderIsCounted)
+{
+    tree.folder("wide");
+    for (int i = 0; i < 700; ++i) {
+        const std::string folder = "wide/d" + std::to_string(i);
+        tree.folder(folder);
+        tree.folder(folder + "/sub");
+        tree.file(folder + "/sub/f", 5000);
+    }
+    const ProcessResult r = runReport({"--all-levels", tree.path("wide")}, {}, limitTo64Descriptors);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(r.out.ends_with(kFooter));
+    EXPECT_EQ(lastLine(r.err), "Folders: 1,400, Files: 700, Total MB: 3.500");
+}
+
+TEST_F(TreeWeighReport, RunningOutOfDescriptorsOnTheWalksPathExitsOne)
+{
+    if (kSanitizerNeedsFreeDescriptors)
+        GTEST_SKIP() << "the sanitizers of this build need a free descriptor";
+    tree.folder("chain");
+    const int deepest = tree.chain("chain", 80, "d"); // deeper than 64 descriptors reach
+    const int file = ::openat(deepest, "f", O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    ASSERT_EQ(::ftruncate(file, 3000), 0);
+    ::close(file);
+    ::close(deepest);
+
+    const ProcessResult r = runReport({"--all-levels", tree.path("chain")}, {}, limitTo64Descriptors);
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_FALSE(r.out.ends_with(kFooter));
+    EXPECT_NE(r.err.find("treeweigh-report: Cannot read ./d/d/"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(": Too many open files\n"), std::string::npos) << r.err;
+    EXPECT_TRUE(lastLine(r.err).starts_with("Folders: ")) << r.err;
+}
+
+TEST_F(TreeWeighReport, ARelativeFolderNeedsAWorkingFolderWithAPath)
+{
+    tree.folder("gone");
+    const std::string gone = tree.path("gone");
+    const int deep = tree.chain("Data", 25, std::string(200, 'n')); // about 5,000 bytes of path
+    const struct {
+        const char* what;
+        std::function<void()> enter;
+        const char* reason;
+    } cases[] = {
+        {"removed", [&gone] { (void)!::chdir(gone.c_str()); ::rmdir(gone.c_str()); }, "No such file or directory"},
+        {"too deep", [deep] { (void)!::fchdir(deep); }, "File name too long"},
+    };
+    for (const auto& c : cases) {
+        const ProcessResult r = runReport({"--no-cascade", "."}, {}, [&c] {
+            c.enter();
+            ::setenv("LC_ALL", "C", 1);
+        });
+        EXPECT_EQ(r.exitCode, 2) << c.what << ": " << r.err;
+        EXPECT_EQ(r.out, "") << c.what;
+        EXPECT_TRUE(r.err.starts_with("treeweigh-report: cannot make . absolute: the working folder has no path ("
+                                      + std::string(c.reason) + ")\n"))
+            << c.what << ": " << r.err;
+    }
+    ::close(deep);
+}
+
+TEST_F(TreeWeighReport, ArgumentsAreTakenAsTheirBytes)
+{
+    tree.folder("bad\xff\xfe");
+    tree.file("bad\xff\xfe/inside", 5000);
+    const ProcessResult folder = runReport({tree.path("bad\xff\xfe")});
+    EXPECT_EQ(folder.exitCode, 0) << folder.err;
+    EXPECT_EQ(lastLine(folder.err), "Folders: 0, Files: 1, Total MB: 0.005");
+    EXPECT_NE(folder.out.find("<b>" + tree.path("bad\xef\xbf\xbd\xef\xbf\xbd") + "</b>"), std::string::npos);
+
+    // A byte-order mark before the digits makes the text no number: threshold 0.
+    const struct {
+        std::string size;
+        std::string labels;
+    } sizes[] = {{"5", "Folders: 1, Files: 1, Total MB: 150.000"},
+                 {"\xef\xbb\xbf" "5", "Folders: 1, Files: 2, Total MB: 150.002"}};
+    for (const auto& c : sizes) {
+        const ProcessResult r = runReport({"--mode", "files-over", "--size", c.size, tree.path("Data")});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(lastLine(r.err), c.labels) << c.size;
+    }
+}
+
+TEST_F(TreeWeighReport, TheProgressLineShowsNumbersFromItsFirstFrame)
+{
+    const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(::grantpt(terminal), 0);
+    ASSERT_EQ(::unlockpt(terminal), 0);
+    // The tool's stderr; held open here until the tool has its own.
+    int toolSide = ::open(::ptsname(terminal), O_WRONLY | O_NOCTTY);
+    ASSERT_GE(toolSide, 0);
+
+    std::string shown;
+    const ProcessResult r = runReport(
+        {"--all-levels", tree.path("Data")},
+        [&](pid_t, int) {
+            // What reaches the terminal, until the tool has closed its side.
+            ::close(toolSide);
+            toolSide = -1;
+            char buffer[4096];
+            for (ssize_t n; (n = ::read(terminal, buffer, sizeof buffer)) > 0;)
+                shown.append(buffer, static_cast<std::size_t>(n));
+        },
+        [toolSide] {
+            ::dup2(toolSide, STDERR_FILENO);
+            ::close(toolSide);
+        });
+    ::close(terminal);
+    EXPECT_EQ(r.exitCode, 0);
+    ASSERT_TRUE(shown.starts_with("\r\033[K")) << shown;
+    const std::string firstFrame = shown.substr(4, shown.find('\r', 4) - 4);
+    // "N folders, N files, N MB  ...": each figure there, whatever the locale's separators.
+    std::size_t at = 0;
+    for (const std::string label : {" folders, ", " files, ", " MB"}) {
+        ASSERT_TRUE(at < firstFrame.size() && std::isdigit(static_cast<unsigned char>(firstFrame[at])))
+            << "no figure before '" << label << "' in: " << firstFrame;
+        at = firstFrame.find(label, at);
+        ASSERT_NE(at, std::string::npos) << firstFrame;
+        at += label.size();
+    }
 }
 
 } // namespace

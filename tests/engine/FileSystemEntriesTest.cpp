@@ -73,6 +73,17 @@ TEST_F(FileSystemEntries, FoldersWithHostileNamesAreWalkedByTheirBytes)
     EXPECT_EQ(utf8(fx.view.totSize), "0.003");
 }
 
+TEST_F(FileSystemEntries, AStartFolderNamedByBytesThatAreNotUtf8IsWalked)
+{
+    tree.folder("start/bad\xff\xfe");
+    tree.file("start/bad\xff\xfe/inside", 5000);
+    fx.view.directory = QString::fromStdString(tree.path("start/bad\xef\xbf\xbd\xef\xbf\xbd"));
+    fx.view.directoryBytes = QByteArray::fromStdString(tree.path("start/bad\xff\xfe"));
+    fx.run();
+    EXPECT_EQ(rows(), expectedFolderRow(true, "       0.005", "1", "1", "0", "./"));
+    EXPECT_EQ(utf8(fx.view.curDir), tree.path("start/bad\xef\xbf\xbd\xef\xbf\xbd/..."));
+}
+
 TEST_F(FileSystemEntries, TheMainRowEscapesTheStartFolderButKeepsItsBold)
 {
     tree.folder("start/R&D <x>");

@@ -204,11 +204,11 @@ TEST(LookAheadResources, WhatIsReadAheadStaysWithinItsBounds)
     FolderContents contents = reader.open(FolderLocation{AT_FDCWD, start.c_str(), true});
     // The walk takes nothing: the helper fills its bounds and stops there.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (reader.foldersReadByHelper() < LookAheadReader::kMaxFoldersAhead
+    while (reader.foldersReadByHelper() < reader.maxFoldersAhead()
            && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(reader.foldersReadByHelper(), LookAheadReader::kMaxFoldersAhead);
+    EXPECT_EQ(reader.foldersReadByHelper(), reader.maxFoldersAhead());
 }
 
 } // namespace

@@ -36,6 +36,7 @@ public:
     bool mainOnly = true;
     bool subDirs = true;
     QString directory;
+    QByteArray directoryBytes; // when set, the start folder as the file system names it
 
     bool panelsShown = false;
     bool startAndCloseVisible = true;
@@ -54,6 +55,10 @@ public:
     void setMainOnlyChecked(bool checked) override { mainOnly = checked; }
     bool subDirsChecked() const override { return subDirs; }
     QString startDirectory() const override { return directory; }
+    QByteArray startDirectoryBytes() const override
+    {
+        return directoryBytes.isNull() ? ScanView::startDirectoryBytes() : directoryBytes;
+    }
 
     void showProgressPanels() override { panelsShown = true; }
     void setStartAndCloseVisible(bool visible) override { startAndCloseVisible = visible; }

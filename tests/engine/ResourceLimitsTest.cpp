@@ -1,0 +1,245 @@
+// Few descriptors: the walk counts every folder whole, or the run ends with
+// an error. A folder is never tallied empty because the process ran short.
+
+#include "ChildProcess.h"
+#include "EngineTestHelpers.h"
+#include "LookAheadReader.h"
+#include "SanitizerBuild.h"
+#include "TempTree.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+namespace {
+
+int openDescriptors()
+{
+    int n = 0;
+    DIR* dir = ::opendir("/proc/self/fd");
+    while (dirent* entry = ::readdir(dir))
+        n += entry->d_name[0] != '.';
+    ::closedir(dir);
+    return n - 1; // the listing's own
+}
+
+bool limitDescriptors(rlim_t count)
+{
+    const rlimit limit{count, count};
+    return ::setrlimit(RLIMIT_NOFILE, &limit) == 0;
+}
+
+// Takes every free descriptor but `keep`; they stay taken until the child ends.
+void useUpDescriptors(int keep)
+{
+    const int any = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    std::vector<int> taken{any};
+    for (int fd; (fd = ::dup(any)) >= 0;)
+        taken.push_back(fd);
+    for (int i = 0; i < keep; ++i) {
+        ::close(taken.back());
+        taken.pop_back();
+    }
+}
+
+// A run's labels and report, in one text a child can hand back.
+std::string runAndDescribe(ScanFixture& fx)
+{
+    fx.run();
+    return utf8(fx.view.numDirs) + " folders, " + utf8(fx.view.numFiles) + " files, " + utf8(fx.view.totSize)
+        + " MB\n" + utf8(fx.view.document.text());
+}
+
+std::string firstLine(const std::string& text)
+{
+    return text.substr(0, text.find('\n'));
+}
+
+class ResourceLimits : public ::testing::Test {
+protected:
+    TempTree tree;
+
+    // 700 folders, each holding a subfolder with one file of 5,000 bytes.
+    void makeWideTree()
+    {
+        tree.folder("t");
+        for (int i = 0; i < 700; ++i) {
+            const std::string folder = "t/d" + std::to_string(i);
+            tree.folder(folder);
+            tree.folder(folder + "/sub");
+            tree.file(folder + "/sub/f", 5000);
+        }
+    }
+
+    ChildResult scanInChild(rlim_t limit, bool lookAhead, std::function<void(RecordingView&)> onEvents = {})
+    {
+        return runInChild([&] {
+            if (!limitDescriptors(limit))
+                return std::string("cannot set the limit");
+            ScanFixture fx;
+            fx.scan->setLookAhead(lookAhead);
+            fx.view.directory = QString::fromStdString(tree.path("t"));
+            fx.view.mainOnly = false;
+            fx.view.onEvents = std::move(onEvents);
+            return runAndDescribe(fx);
+        });
+    }
+
+    std::string unlimitedReport(bool lookAhead)
+    {
+        ScanFixture fx;
+        fx.scan->setLookAhead(lookAhead);
+        fx.view.directory = QString::fromStdString(tree.path("t"));
+        fx.view.mainOnly = false;
+        return runAndDescribe(fx);
+    }
+};
+
+TEST_F(ResourceLimits, UnderALowDescriptorLimitEveryFolderIsCounted)
+{
+    makeWideTree();
+    const std::string expected = unlimitedReport(false);
+    ASSERT_EQ(firstLine(expected), "1,400 folders, 700 files, 3.500 MB");
+    for (const rlim_t limit : {64, 256}) {
+        for (const bool lookAhead : {true, false}) {
+            const ChildResult r = scanInChild(limit, lookAhead);
+            ASSERT_TRUE(r.exitedNormally) << r.output;
+            EXPECT_EQ(firstLine(r.output), firstLine(expected)) << "limit " << limit << ", look-ahead " << lookAhead;
+            EXPECT_EQ(r.output, expected) << "limit " << limit << ", look-ahead " << lookAhead;
+        }
+    }
+}
+
+TEST_F(ResourceLimits, TheWalksOwnFoldersComeBeforeWhatIsReadAhead)
+{
+    // As the walk begins, every descriptor is taken but the three the walk
+    // needs for the start folder, a folder in it and its subfolder: the
+    // look-ahead has to give back what it cannot open and let go of what it
+    // holds whenever the walk needs a descriptor of its own.
+    if (kSanitizerNeedsFreeDescriptors)
+        GTEST_SKIP() << "the sanitizers of this build need a free descriptor";
+    makeWideTree();
+    const std::string expected = unlimitedReport(false);
+    for (int round = 0; round < 3; ++round) {
+        for (const bool lookAhead : {true, false}) {
+            bool usedUp = false;
+            const ChildResult r = scanInChild(64, lookAhead, [&usedUp](RecordingView& view) {
+                if (!usedUp && view.curDir == QLatin1String("./")) {
+                    usedUp = true;
+                    useUpDescriptors(3);
+                }
+            });
+            ASSERT_TRUE(r.exitedNormally) << r.output;
+            EXPECT_EQ(r.output, expected) << "round " << round << ", look-ahead " << lookAhead;
+        }
+    }
+}
+
+TEST_F(ResourceLimits, RunningOutOnTheWalksOwnPathEndsTheRun)
+{
+    // A chain deeper than the limit lets the walk hold open: the run ends
+    // where the walk finds no descriptor, with or without the look-ahead.
+    if (kSanitizerNeedsFreeDescriptors)
+        GTEST_SKIP() << "the sanitizers of this build need a free descriptor";
+    tree.folder("t");
+    const int deepest = tree.chain("t", 80, "d");
+    const int file = ::openat(deepest, "f", O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    ASSERT_EQ(::ftruncate(file, 3000), 0);
+    ::close(file);
+    ::close(deepest);
+
+    std::string messages[2];
+    for (const bool lookAhead : {true, false}) {
+        const ChildResult r = scanInChild(64, lookAhead);
+        ASSERT_TRUE(r.exitedNormally) << r.output;
+        EXPECT_TRUE(r.output.starts_with("threw: Cannot read ./d/d/")) << r.output;
+        EXPECT_TRUE(r.output.ends_with("/: Too many open files")) << r.output;
+        messages[lookAhead] = r.output;
+    }
+    EXPECT_EQ(messages[true], messages[false]) << "the look-ahead gave back every descriptor it held";
+}
+
+TEST_F(ResourceLimits, TheLookAheadHoldsAtMostHalfTheFreeDescriptors)
+{
+    makeWideTree();
+    const ChildResult r = runInChild([this] {
+        if (!limitDescriptors(64))
+            return std::string("cannot set the limit");
+        const int openBefore = openDescriptors();
+        LookAheadReader reader;
+        const std::string start = tree.path("t");
+        FolderContents contents = reader.open(FolderLocation{AT_FDCWD, start.c_str(), true});
+        // The walk takes nothing: the helper reads up to its bound and stops.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (reader.foldersReadByHelper() < reader.maxFoldersAhead() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const int heldAhead = openDescriptors() - openBefore - 1; // less the start folder's
+        return std::to_string(heldAhead) + " of " + std::to_string(64 - openBefore) + ", "
+            + std::to_string(reader.foldersReadByHelper()) + " read";
+    });
+    ASSERT_TRUE(r.exitedNormally) << r.output;
+    int held = 0, free = 0, read = 0;
+    ASSERT_EQ(std::sscanf(r.output.c_str(), "%d of %d, %d read", &held, &free, &read), 3) << r.output;
+    EXPECT_GT(held, 0);
+    EXPECT_LE(held, free / 2);
+    EXPECT_EQ(held, read);
+}
+
+// The address space the process has mapped, in bytes.
+rlim_t addressSpaceInUse()
+{
+    long pages = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld", &pages) != 1)
+            pages = 0;
+        std::fclose(statm);
+    }
+    return static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE));
+}
+
+TEST_F(ResourceLimits, RunningOutOfMemoryEndsTheRunOrCountsEverything)
+{
+    if (kSanitizerEndsFailedAllocations)
+        GTEST_SKIP() << "the allocator of this build does not report a failed allocation";
+    tree.folder("t");
+    for (int d = 0; d < 10; ++d) {
+        tree.folder("t/d" + std::to_string(d));
+        for (int i = 0; i < 3000; ++i)
+            tree.file("t/d" + std::to_string(d) + "/file-with-a-rather-long-name-" + std::to_string(i), 1000);
+    }
+    // Once the walk is under way, little or no more memory can be had: the
+    // look-ahead gives up what it cannot read, the walk ends the run.
+    for (const rlim_t more : {rlim_t{0}, rlim_t{256} << 10, rlim_t{1} << 20, rlim_t{4} << 20}) {
+        for (const bool lookAhead : {true, false}) {
+            const ChildResult r = runInChild([&] {
+                ScanFixture fx;
+                fx.scan->setLookAhead(lookAhead);
+                fx.view.directory = QString::fromStdString(tree.path("t"));
+                fx.view.mainOnly = false;
+                bool limited = false;
+                fx.view.onEvents = [&](RecordingView& view) {
+                    if (!limited && view.curDir == QLatin1String("./")) {
+                        limited = true;
+                        const rlimit limit{addressSpaceInUse() + more, addressSpaceInUse() + more};
+                        ::setrlimit(RLIMIT_AS, &limit);
+                    }
+                };
+                return firstLine(runAndDescribe(fx));
+            });
+            EXPECT_TRUE(r.exitedNormally) << "more " << more << ", look-ahead " << lookAhead;
+            EXPECT_TRUE(r.output == "10 folders, 30,000 files, 30.000 MB" || r.output == "threw: Out of memory")
+                << "more " << more << ", look-ahead " << lookAhead << ": " << r.output;
+        }
+    }
+}
+
+} // namespace
