@@ -1,7 +1,7 @@
 #pragma once
 
+#include <QByteArrayList>
 #include <QString>
-#include <QStringList>
 
 #include <optional>
 
@@ -20,12 +20,17 @@ struct CommandLineOptions {
 };
 
 struct ParsedCommandLine {
-    std::optional<CommandLineOptions> options; // empty: see `error`, or help was asked for
+    std::optional<CommandLineOptions> options; // empty: see `error`, or help or the version was asked for
     QString error;
     bool helpRequested = false;
+    bool versionRequested = false;
 };
 
-// `arguments` without the program name. `currentDirectory` makes FOLDER absolute.
-ParsedCommandLine parseCommandLine(const QStringList& arguments, const QString& currentDirectory);
+// `arguments` without the program name, as the bytes the program was given.
+// `currentDirectory` makes FOLDER absolute.
+ParsedCommandLine parseCommandLine(const QByteArrayList& arguments, const QString& currentDirectory);
 
+// The --help text, made from the same table the parser reads its options from.
 QString commandLineUsage();
+// The --version text: the tool, the build it comes with, and its version.
+QString commandLineVersion();

@@ -68,18 +68,18 @@ void printError(const QString& message)
 
 int main(int argc, char* argv[])
 {
-    QStringList arguments;
+    QByteArrayList arguments;
     for (int i = 1; i < argc; ++i)
-        arguments << QFile::decodeName(argv[i]);
+        arguments << QByteArray(argv[i]);
 
     const ParsedCommandLine parsed = parseCommandLine(arguments, QDir::currentPath());
-    if (parsed.helpRequested) {
-        std::fputs(commandLineUsage().toLocal8Bit().constData(), stdout);
-        return 0;
+    if (parsed.helpRequested || parsed.versionRequested) {
+        const QString text = parsed.helpRequested ? commandLineUsage() : commandLineVersion();
+        std::fputs(text.toLocal8Bit().constData(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
     }
     if (!parsed.options) {
-        printError(parsed.error);
-        std::fputs(commandLineUsage().toLocal8Bit().constData(), stderr);
+        printError(parsed.error + QStringLiteral(" (see treeweigh-report --help)"));
         return 2;
     }
     const CommandLineOptions& options = *parsed.options;

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 ParsedCommandLine parse(const QStringList& arguments)
 {
-    return parseCommandLine(arguments, QStringLiteral("/home/user"));
+    QByteArrayList bytes;
+    for (const QString& argument : arguments)
+        bytes << argument.toUtf8();
+    return parseCommandLine(bytes, QStringLiteral("/home/user"));
 }
 
 TEST(CommandLineOptions, DefaultsAreTheWindowAtStartUp)
@@ -66,6 +71,68 @@ TEST(CommandLineOptions, WrongWordsAreRefusedWithAReason)
         EXPECT_FALSE(parsed.options) << arguments.join(QLatin1Char(' ')).toStdString();
         EXPECT_FALSE(parsed.error.isEmpty());
     }
+}
+
+TEST(CommandLineOptions, RefusalsNameTheWordAndTheReason)
+{
+    const struct {
+        QStringList arguments;
+        const char* error;
+    } cases[] = {
+        {{QStringLiteral("--frobnicate"), QStringLiteral("x")}, "unknown option --frobnicate"},
+        {{QStringLiteral("--frob=1"), QStringLiteral("x")}, "unknown option --frob"},
+        {{QStringLiteral("-x"), QStringLiteral("x")}, "unknown option -x"},
+        {{QStringLiteral("-hx")}, nullptr}, // help is asked for before the unknown letter
+        {{QStringLiteral("x"), QStringLiteral("--mode")}, "option --mode needs a value"},
+        {{QStringLiteral("--debug=yes"), QStringLiteral("x")}, "option --debug takes no value"},
+        {{QStringLiteral("--no"), QStringLiteral("x")}, "option --no is ambiguous (--no-cascade, --no-look-ahead)"},
+        {{QStringLiteral("--mode=up"), QStringLiteral("x")}, "unknown mode 'up' (all, files-over or folders-over)"},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = parse(c.arguments);
+        EXPECT_FALSE(parsed.options) << c.arguments.join(QLatin1Char(' ')).toStdString();
+        if (c.error)
+            EXPECT_EQ(parsed.error.toStdString(), c.error);
+        else
+            EXPECT_TRUE(parsed.helpRequested);
+    }
+}
+
+TEST(CommandLineOptions, HelpAndVersionEndTheParse)
+{
+    const struct {
+        QStringList arguments;
+        bool help;
+    } cases[] = {{{QStringLiteral("-h")}, true},
+                 {{QStringLiteral("--help"), QStringLiteral("--mode=wrong")}, true},
+                 {{QStringLiteral("-V")}, false},
+                 {{QStringLiteral("Docs"), QStringLiteral("--version")}, false}};
+    for (const auto& c : cases) {
+        const auto parsed = parse(c.arguments);
+        EXPECT_FALSE(parsed.options);
+        EXPECT_EQ(parsed.helpRequested, c.help);
+        EXPECT_EQ(parsed.versionRequested, !c.help);
+    }
+}
+
+TEST(CommandLineOptions, OptionsAfterFolderAndUniqueAbbreviationsCount)
+{
+    // Also where the environment asks for POSIX order, which would end the
+    // options at FOLDER.
+    ::setenv("POSIXLY_CORRECT", "1", 1);
+    const auto parsed = parse({QStringLiteral("-"), QStringLiteral("--all"), QStringLiteral("--debug")});
+    ::unsetenv("POSIXLY_CORRECT");
+    ASSERT_TRUE(parsed.options) << parsed.error.toStdString();
+    EXPECT_FALSE(parsed.options->topLevelOnly);
+    EXPECT_TRUE(parsed.options->debug);
+    EXPECT_EQ(parsed.options->folder, QStringLiteral("/home/user/-"));
+}
+
+TEST(CommandLineOptions, SizeTextIsTheBytesAsGiven)
+{
+    const auto parsed = parseCommandLine({"--size", "\xEF\xBB\xBF" "12\xFF", "x"}, QStringLiteral("/"));
+    ASSERT_TRUE(parsed.options);
+    EXPECT_EQ(parsed.options->sizeText, QString(QChar(0xFEFF)) + QStringLiteral("12") + QChar(0xFFFD));
 }
 
 } // namespace
