@@ -58,9 +58,12 @@ head -c 3000000 /dev/zero >"$tree/Music/c.ogg"
 packaged=$work/treeweigh/usr/bin/treeweigh-report
 for arguments in "--all-levels" "--mode files-over --size 1" "--version"; do
   # shellcheck disable=SC2086 # the options are words
-  LC_ALL=C "$packaged" $arguments "$tree" >"$work/packaged.out" 2>"$work/packaged.err" || true
-  LC_ALL=C build/bin/treeweigh-report $arguments "$tree" >"$work/built.out" 2>"$work/built.err" || true
-  if ! cmp -s "$work/packaged.out" "$work/built.out" || ! cmp -s "$work/packaged.err" "$work/built.err"; then
+  packagedStatus=0 builtStatus=0
+  LC_ALL=C "$packaged" $arguments "$tree" >"$work/packaged.out" 2>"$work/packaged.err" || packagedStatus=$?
+  # shellcheck disable=SC2086
+  LC_ALL=C build/bin/treeweigh-report $arguments "$tree" >"$work/built.out" 2>"$work/built.err" || builtStatus=$?
+  if [ $packagedStatus -ne $builtStatus ] || ! cmp -s "$work/packaged.out" "$work/built.out" ||
+    ! cmp -s "$work/packaged.err" "$work/built.err"; then
     fail "the packaged treeweigh-report $arguments differs from build/bin/treeweigh-report"
   fi
 done
