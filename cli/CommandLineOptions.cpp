@@ -1,31 +1,67 @@
 #include "CommandLineOptions.h"
 
+#include "ProgramIdentity.h"
+
 #include <QDir>
 #include <QStringDecoder>
 
+#include <getopt.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
-
-QString commandLineUsage()
-{
-    return QStringLiteral(
-        "Usage: treeweigh-report [--mode all|files-over|folders-over] [--size TEXT]\n"
-        "                        [--no-cascade] [--top-level-only|--all-levels] [--debug] FOLDER\n"
-        "\n"
-        "Walks FOLDER and writes the HTML size report to standard output.\n"
-        "  --mode MODE       all (default), files-over or folders-over\n"
-        "  --size TEXT       threshold of the Over modes in MB, as typed in the size entry (default 100)\n"
-        "  --no-cascade      do not walk into subfolders\n"
-        "  --top-level-only  one row per subfolder of FOLDER with its subtree's totals (default)\n"
-        "  --all-levels      one row per folder\n"
-        "  --debug           add the debug rows\n"
-        "  --no-look-ahead   read folders on one thread only (a baseline for benchmarks)\n");
-}
+#include <span>
+#include <vector>
 
 namespace {
+
+enum class OptionId {
+    Mode = 256, // past every character, so no short option is taken by mistake
+    Size,
+    NoCascade,
+    TopLevelOnly,
+    AllLevels,
+    Debug,
+    NoLookAhead,
+    Help = 'h',
+    Version = 'V',
+};
+
+// Every option once: getopt_long reads its table from here, --help its lines,
+// and through --help the manual page.
+struct OptionEntry {
+    const char* name;
+    OptionId id;
+    const char* valueName; // nullptr: the option takes no value
+    const char* help;
+};
+
+constexpr OptionEntry kOptions[] = {
+    {"mode", OptionId::Mode, "MODE", "all (default), files-over or folders-over"},
+    {"size", OptionId::Size, "TEXT",
+     "threshold of the Over modes in MB, read as the window's size entry reads it (default 100)"},
+    {"no-cascade", OptionId::NoCascade, nullptr, "do not walk into subfolders"},
+    {"top-level-only", OptionId::TopLevelOnly, nullptr,
+     "one row per subfolder of FOLDER with its subtree's totals (default)"},
+    {"all-levels", OptionId::AllLevels, nullptr, "one row per folder"},
+    {"debug", OptionId::Debug, nullptr, "add the debug rows"},
+    {"no-look-ahead", OptionId::NoLookAhead, nullptr, "read folders on one thread only (a baseline for benchmarks)"},
+    {"help", OptionId::Help, nullptr, "show this help and exit"},
+    {"version", OptionId::Version, nullptr, "show the name and version and exit"},
+};
+
+bool hasShortName(OptionId id)
+{
+    return id == OptionId::Help || id == OptionId::Version;
+}
+
+const OptionEntry* entryOf(int id)
+{
+    const auto* found = std::ranges::find_if(kOptions, [id](const OptionEntry& e) { return int(e.id) == id; });
+    return found == std::end(kOptions) ? nullptr : found;
+}
 
 // A value read as text is read as it stands: bytes that are not UTF-8 become
 // U+FFFD, and a leading byte-order mark stays a character of the text.
@@ -53,6 +89,28 @@ ParsedCommandLine failure(const QString& message)
     return result;
 }
 
+// The reason getopt_long refused `word` (the argument it stopped at), as one line.
+QString refusalOf(const QByteArray& word, int id, bool valueMissing)
+{
+    if (const OptionEntry* entry = entryOf(id)) {
+        const QString name = QStringLiteral("--") + QLatin1String(entry->name);
+        return valueMissing ? QStringLiteral("option %1 needs a value").arg(name)
+                            : QStringLiteral("option %1 takes no value").arg(name);
+    }
+    if (!word.startsWith("--"))
+        return QStringLiteral("unknown option -%1").arg(id > 0 ? QString(QChar(id)) : textOf(word.mid(1)));
+    // A long option given by the start of its name must name one option only.
+    const QByteArray name = word.mid(2).split('=').front();
+    QStringList candidates;
+    for (const OptionEntry& entry : kOptions) {
+        if (QByteArray(entry.name).startsWith(name))
+            candidates << QStringLiteral("--") + QLatin1String(entry.name);
+    }
+    if (candidates.size() > 1)
+        return QStringLiteral("option --%1 is ambiguous (%2)").arg(textOf(name), candidates.join(QStringLiteral(", ")));
+    return QStringLiteral("unknown option --%1").arg(textOf(name));
+}
+
 // Lexically, as the folder list would give it: symlinks are not resolved.
 // One character per byte, so that every byte comes back as it was.
 QByteArray cleanPath(const QByteArray& path)
@@ -72,66 +130,127 @@ WorkingFolder WorkingFolder::current()
     return {{}, QString::fromLocal8Bit(std::strerror(error))};
 }
 
+QString commandLineUsage()
+{
+    QString text = QStringLiteral("Usage: treeweigh-report [OPTION]... FOLDER\n"
+                                  "Walks FOLDER and writes the HTML size report to standard output, then the\n"
+                                  "totals line \"Folders: N, Files: N, Total MB: N\" to standard error.\n"
+                                  "\n"
+                                  "Options:\n");
+    for (const OptionEntry& entry : kOptions) {
+        QString spelling = hasShortName(entry.id) ? QStringLiteral("  -%1, ").arg(QChar(int(entry.id)))
+                                                  : QStringLiteral("      ");
+        spelling += QStringLiteral("--") + QLatin1String(entry.name);
+        if (entry.valueName)
+            spelling += QLatin1Char('=') + QLatin1String(entry.valueName);
+        // The description in words, wrapped to a terminal's 80 columns.
+        constexpr qsizetype kIndent = 26;
+        QString line = spelling.leftJustified(kIndent - 1);
+        for (const QString& word : QString::fromLatin1(entry.help).split(QLatin1Char(' '))) {
+            if (line.size() + 1 + word.size() > 79) {
+                text += line + QLatin1Char('\n');
+                line = QString(kIndent - 1, QLatin1Char(' '));
+            }
+            line += QLatin1Char(' ') + word;
+        }
+        text += line + QLatin1Char('\n');
+    }
+    text += QStringLiteral("\n"
+                           "Exit status:\n"
+                           "  0    the report is complete\n"
+                           "  1    an error ended the run; standard output holds what was written so far\n"
+                           "  2    wrong options, or FOLDER is not a folder, or a relative FOLDER with\n"
+                           "       a working folder that has no path\n"
+                           "  130  interrupted (Ctrl-C): the walk stopped as Abort stops it, and the\n"
+                           "       report was still completed\n"
+                           "  129, 143  hung up (SIGHUP) or terminated (SIGTERM): ended as Ctrl-C ends it\n");
+    return text;
+}
+
+QString commandLineVersion()
+{
+    return QStringLiteral("treeweigh-report (%1) %2\n")
+        .arg(QLatin1String(ProgramIdentity::kDeliverable), QLatin1String(ProgramIdentity::kFileVersion));
+}
+
 ParsedCommandLine parseCommandLine(const QByteArrayList& arguments, const WorkingFolder& workingFolder)
 {
+    std::vector<option> table;
+    for (const OptionEntry& entry : kOptions)
+        table.push_back({entry.name, entry.valueName ? required_argument : no_argument, nullptr, int(entry.id)});
+    table.push_back({});
+
+    // getopt_long works on a writable argv; it gets copies of the bytes.
+    QByteArrayList words = arguments;
+    QByteArray programName("treeweigh-report");
+    std::vector<char*> argv{programName.data()};
+    for (QByteArray& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const int argc = int(argv.size()) - 1;
+
+    // "-": FOLDER comes back in place, whatever POSIXLY_CORRECT says;
+    // ":": no messages from getopt itself, a missing value is told apart.
+    constexpr char kShortOptions[] = "-:hV";
     CommandLineOptions options;
     QByteArrayList folders;
-    bool optionsEnded = false;
-
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        QByteArray argument = arguments[i];
-        if (optionsEnded || !argument.startsWith('-') || argument == "-") {
-            folders << argument;
-            continue;
+    optind = 0; // a fresh scan, also when called again
+    opterr = 0;
+    for (;;) {
+        const int previousIndex = optind == 0 ? 1 : optind;
+        const int id = getopt_long(argc, argv.data(), kShortOptions, table.data(), nullptr);
+        if (id == -1)
+            break;
+        if (id == '?' || id == ':') {
+            const int wordIndex = std::clamp(optind > previousIndex ? optind - 1 : previousIndex, 1, argc);
+            return failure(refusalOf(QByteArray(argv[std::size_t(wordIndex)]), optopt, id == ':'));
         }
-        if (argument == "--") {
-            optionsEnded = true;
-            continue;
-        }
-
-        // "--name=value" or "--name value" for the options that take a value.
-        QByteArray value;
-        bool hasInlineValue = false;
-        if (const qsizetype eq = argument.indexOf('='); eq > 0) {
-            value = argument.mid(eq + 1);
-            argument = argument.left(eq);
-            hasInlineValue = true;
-        }
-        const bool takesValue = argument == "--mode" || argument == "--size";
-        if (takesValue && !hasInlineValue) {
-            if (i + 1 >= arguments.size())
-                return failure(QStringLiteral("option %1 needs a value").arg(textOf(argument)));
-            value = arguments[++i];
-        } else if (!takesValue && hasInlineValue) {
-            return failure(QStringLiteral("option %1 takes no value").arg(textOf(argument)));
-        }
-
-        if (argument == "--mode") {
+        const QByteArray value = optarg ? QByteArray(optarg) : QByteArray();
+        switch (id) {
+        case 1:
+            folders << value;
+            break;
+        case int(OptionId::Mode): {
             const auto mode = modeFromText(value);
             if (!mode)
                 return failure(
                     QStringLiteral("unknown mode '%1' (all, files-over or folders-over)").arg(textOf(value)));
             options.mode = *mode;
-        } else if (argument == "--size") {
+            break;
+        }
+        case int(OptionId::Size):
             options.sizeText = textOf(value);
-        } else if (argument == "--no-cascade") {
+            break;
+        case int(OptionId::NoCascade):
             options.cascade = false;
-        } else if (argument == "--top-level-only") {
+            break;
+        case int(OptionId::TopLevelOnly):
             options.topLevelOnly = true;
-        } else if (argument == "--all-levels") {
+            break;
+        case int(OptionId::AllLevels):
             options.topLevelOnly = false;
-        } else if (argument == "--debug") {
+            break;
+        case int(OptionId::Debug):
             options.debug = true;
-        } else if (argument == "--no-look-ahead") {
+            break;
+        case int(OptionId::NoLookAhead):
             options.lookAhead = false;
-        } else if (argument == "--help" || argument == "-h") {
+            break;
+        case int(OptionId::Help): {
             ParsedCommandLine result;
             result.helpRequested = true;
             return result;
-        } else {
-            return failure(QStringLiteral("unknown option %1").arg(textOf(argument)));
+        }
+        case int(OptionId::Version): {
+            ParsedCommandLine result;
+            result.versionRequested = true;
+            return result;
+        }
         }
     }
+    // After "--" every word is FOLDER.
+    for (const char* word : std::span(argv).subspan(std::size_t(optind), std::size_t(argc - optind)))
+        folders << QByteArray(word);
 
     if (folders.isEmpty())
         return failure(QStringLiteral("no FOLDER given"));

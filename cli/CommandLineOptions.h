@@ -30,12 +30,16 @@ struct WorkingFolder {
 };
 
 struct ParsedCommandLine {
-    std::optional<CommandLineOptions> options; // empty: see `error`, or help was asked for
+    std::optional<CommandLineOptions> options; // empty: see `error`, or help or the version was asked for
     QString error;
     bool helpRequested = false;
+    bool versionRequested = false;
 };
 
 // `arguments` without the program name, as the bytes the program was given.
 ParsedCommandLine parseCommandLine(const QByteArrayList& arguments, const WorkingFolder& workingFolder);
 
+// The --help text, made from the same table the parser reads its options from.
 QString commandLineUsage();
+// The --version text: the tool, the build it comes with, and its version.
+QString commandLineVersion();

@@ -88,13 +88,13 @@ int main(int argc, char* argv[])
         arguments << QByteArray(argv[i]);
 
     const ParsedCommandLine parsed = parseCommandLine(arguments, WorkingFolder::current());
-    if (parsed.helpRequested) {
-        std::fputs(commandLineUsage().toLocal8Bit().constData(), stdout);
-        return 0;
+    if (parsed.helpRequested || parsed.versionRequested) {
+        const QString text = parsed.helpRequested ? commandLineUsage() : commandLineVersion();
+        std::fputs(text.toLocal8Bit().constData(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
     }
     if (!parsed.options) {
-        printError(parsed.error);
-        std::fputs(commandLineUsage().toLocal8Bit().constData(), stderr);
+        printError(parsed.error + QStringLiteral(" (see treeweigh-report --help)"));
         return 2;
     }
     const CommandLineOptions& options = *parsed.options;

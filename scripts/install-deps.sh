@@ -15,6 +15,9 @@ packages=(
   fonts-urw-base35
   # the 32-bit x86 build, and an emulator for kernels that cannot run it
   g++-multilib qt6-base-dev:i386 libgtest-dev:i386 qemu-user
+  # the manual page of treeweigh-report (made from its --help), the Debian
+  # packages (dpkg-shlibdeps) and their checks
+  help2man dpkg-dev groff-base desktop-file-utils appstream lintian
 )
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the x86-64 build as shipped and under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the engine under
-# ThreadSanitizer, then the 32-bit x86 build.
+# ThreadSanitizer, then the 32-bit x86 build; last the Debian packages of the
+# two release builds, with their validators.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -20,3 +21,7 @@ TSAN_OPTIONS=halt_on_error=1 build-tsan/bin/cli_tests
 
 bash scripts/build.sh build-i386 -DCMAKE_TOOLCHAIN_FILE=cmake/i386-linux-gnu.cmake
 (cd build-i386 && ctest --output-on-failure -j2)
+
+# The packages from build/ and build-i386/ as they are, checked.
+bash scripts/package.sh
+bash scripts/check-packages.sh

@@ -8,6 +8,7 @@
 #include "UnitRegistryFunctions.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QMessageBox>
 
@@ -37,6 +38,9 @@ int runTreeWeigh(int& argc, char** argv, const ProgramHooks& hooks)
         app = std::make_unique<TreeWeighApplication>(argc, argv);
         app->setApplicationVersion(QString::fromLatin1(ProgramIdentity::kFileVersion));
         app->setWindowIcon(QIcon(QStringLiteral(":/pictures/treeweigh.png")));
+        // The desktop entry and metainfo are named by the program id; the
+        // desktop matches the window to them (and to their icon) through it.
+        QGuiApplication::setDesktopFileName(QString::fromLatin1(ProgramIdentity::kProgramID));
 
         auto form = std::make_unique<TForm_Treeweigh>();
         auto scan = std::make_unique<TreeWeighScan>(*form);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 const WorkingFolder kHome{"/home/user", {}};
@@ -91,6 +93,68 @@ TEST(CommandLineOptions, WrongWordsAreRefusedWithAReason)
         EXPECT_FALSE(parsed.options) << arguments.join(' ').toStdString();
         EXPECT_FALSE(parsed.error.isEmpty());
     }
+}
+
+TEST(CommandLineOptions, RefusalsNameTheWordAndTheReason)
+{
+    const struct {
+        QByteArrayList arguments;
+        const char* error;
+    } cases[] = {
+        {{"--frobnicate", "x"}, "unknown option --frobnicate"},
+        {{"--frob=1", "x"}, "unknown option --frob"},
+        {{"-x", "x"}, "unknown option -x"},
+        {{"-hx"}, nullptr}, // help is asked for before the unknown letter
+        {{"x", "--mode"}, "option --mode needs a value"},
+        {{"--debug=yes", "x"}, "option --debug takes no value"},
+        {{"--no", "x"}, "option --no is ambiguous (--no-cascade, --no-look-ahead)"},
+        {{"--mode=up", "x"}, "unknown mode 'up' (all, files-over or folders-over)"},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = parse(c.arguments);
+        EXPECT_FALSE(parsed.options) << c.arguments.join(' ').toStdString();
+        if (c.error)
+            EXPECT_EQ(parsed.error.toStdString(), c.error);
+        else
+            EXPECT_TRUE(parsed.helpRequested);
+    }
+}
+
+TEST(CommandLineOptions, HelpAndVersionEndTheParse)
+{
+    const struct {
+        QByteArrayList arguments;
+        bool help;
+    } cases[] = {{{"-h"}, true},
+                 {{"--help", "--mode=wrong"}, true},
+                 {{"-V"}, false},
+                 {{"Docs", "--version"}, false}};
+    for (const auto& c : cases) {
+        const auto parsed = parse(c.arguments);
+        EXPECT_FALSE(parsed.options);
+        EXPECT_EQ(parsed.helpRequested, c.help);
+        EXPECT_EQ(parsed.versionRequested, !c.help);
+    }
+}
+
+TEST(CommandLineOptions, OptionsAfterFolderAndUniqueAbbreviationsCount)
+{
+    // Also where the environment asks for POSIX order, which would end the
+    // options at FOLDER.
+    ::setenv("POSIXLY_CORRECT", "1", 1);
+    const auto parsed = parse({"-", "--all", "--debug"});
+    ::unsetenv("POSIXLY_CORRECT");
+    ASSERT_TRUE(parsed.options) << parsed.error.toStdString();
+    EXPECT_FALSE(parsed.options->topLevelOnly);
+    EXPECT_TRUE(parsed.options->debug);
+    EXPECT_EQ(parsed.options->folder.toStdString(), "/home/user/-");
+}
+
+TEST(CommandLineOptions, SizeTextIsTheBytesAsGiven)
+{
+    const auto parsed = parse({"--size", "\xEF\xBB\xBF" "12\xFF", "x"});
+    ASSERT_TRUE(parsed.options);
+    EXPECT_EQ(parsed.options->sizeText, QString(QChar(0xFEFF)) + QStringLiteral("12") + QChar(0xFFFD));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // treeweigh-report end to end: a real process over real temporary trees.
 
+#include "ProgramIdentity.h"
 #include "SanitizerBuild.h"
 #include "TempTree.h"
 
@@ -146,8 +147,29 @@ TEST_F(TreeWeighReport, WrongUseExitsTwoWithNothingOnStdout)
         const ProcessResult r = runReport(arguments);
         EXPECT_EQ(r.exitCode, 2) << r.err;
         EXPECT_EQ(r.out, "");
-        EXPECT_NE(r.err.find("treeweigh-report: "), std::string::npos);
+        EXPECT_TRUE(r.err.starts_with("treeweigh-report: ")) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line: " << r.err;
     }
+}
+
+TEST(TreeWeighReportInformation, HelpAndVersionGoToStdout)
+{
+    const struct {
+        const char* argument;
+        const char* start;
+    } cases[] = {{"--help", "Usage: treeweigh-report "},
+                 {"-h", "Usage: treeweigh-report "},
+                 {"--version", "treeweigh-report ("},
+                 {"-V", "treeweigh-report ("}};
+    for (const auto& c : cases) {
+        const ProcessResult r = runReport({c.argument});
+        EXPECT_EQ(r.exitCode, 0) << c.argument;
+        EXPECT_EQ(r.err, "") << c.argument;
+        EXPECT_TRUE(r.out.starts_with(c.start)) << r.out;
+    }
+    const ProcessResult version = runReport({"--version"});
+    EXPECT_EQ(version.out, std::string("treeweigh-report (") + ProgramIdentity::kDeliverable + ") " +
+                               ProgramIdentity::kFileVersion + "\n");
 }
 
 TEST_F(TreeWeighReport, AnErrorExitsOneWithWhatWasWritten)

@@ -1,7 +1,8 @@
-// Draws the window's pictures and the program's icon into PNG files:
+// Draws the window's pictures and the program's icon into PNG files, and the
+// icon once more at the desktop's sizes and as SVG:
 //   draw-pictures OUTPUT_DIR
-// The PNGs are kept in the repository beside this source; run it again after
-// changing a drawing.
+// The files are kept in the repository beside this source; run it again after
+// changing a drawing (a test compares them with what this draws).
 
 #include <QDir>
 #include <QGuiApplication>
@@ -10,7 +11,11 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
+#include <QSaveFile>
+
 #include <cstdio>
+#include <variant>
+#include <vector>
 
 namespace {
 
@@ -116,20 +121,82 @@ QImage logoPicture()
     return image;
 }
 
-QImage iconPicture()
+// The icon, a small tree on a balance, as shapes on a 32-unit square, so that
+// the same drawing gives the PNGs of every size and the scalable SVG.
+struct IconLine {
+    QPointF from, to;
+    QColor colour;
+    qreal width;
+};
+struct IconRect {
+    QRectF rect;
+    QColor colour;
+};
+struct IconEllipse {
+    QRectF rect;
+    QColor colour;
+};
+using IconShape = std::variant<IconLine, IconRect, IconEllipse>;
+constexpr int kIconUnits = 32;
+
+std::vector<IconShape> iconShapes()
 {
-    QImage image = canvas(32, 32);
+    const QColor blue(0x04, 0x5f, 0xb4);
+    return {IconLine{{4, 27}, {28, 27}, blue, 2},       // the beam
+            IconLine{{16, 27}, {16, 31}, blue, 2},      // its post
+            IconRect{{14.5, 17, 3, 10}, QColor(0x80, 0x50, 0x20)},   // the trunk
+            IconEllipse{{6, 1, 20, 20}, QColor(0x08, 0x8a, 0x08)}};  // the crown
+}
+
+QImage iconPicture(int size)
+{
+    QImage image = canvas(size, size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0x04, 0x5f, 0xb4), 2, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(4, 27), QPointF(28, 27));
-    p.drawLine(QPointF(16, 27), QPointF(16, 31));
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x80, 0x50, 0x20));
-    p.drawRect(QRectF(14.5, 17, 3, 10));
-    p.setBrush(QColor(0x08, 0x8a, 0x08));
-    p.drawEllipse(QRectF(6, 1, 20, 20));
+    if (size != kIconUnits)
+        p.scale(qreal(size) / kIconUnits, qreal(size) / kIconUnits);
+    for (const IconShape& shape : iconShapes()) {
+        if (const auto* line = std::get_if<IconLine>(&shape)) {
+            p.setPen(QPen(line->colour, line->width, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(line->from, line->to);
+        } else if (const auto* rect = std::get_if<IconRect>(&shape)) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(rect->colour);
+            p.drawRect(rect->rect);
+        } else if (const auto* ellipse = std::get_if<IconEllipse>(&shape)) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(ellipse->colour);
+            p.drawEllipse(ellipse->rect);
+        }
+    }
     return image;
+}
+
+QByteArray iconSvg()
+{
+    const auto number = [](qreal value) { return QByteArray::number(value, 'g', 6); };
+    QByteArray svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                     "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + number(kIconUnits) +
+                     "\" height=\"" + number(kIconUnits) + "\" viewBox=\"0 0 " + number(kIconUnits) + ' ' +
+                     number(kIconUnits) + "\">\n";
+    for (const IconShape& shape : iconShapes()) {
+        if (const auto* line = std::get_if<IconLine>(&shape)) {
+            svg += "  <line x1=\"" + number(line->from.x()) + "\" y1=\"" + number(line->from.y()) + "\" x2=\"" +
+                   number(line->to.x()) + "\" y2=\"" + number(line->to.y()) + "\" stroke=\"" +
+                   line->colour.name().toLatin1() + "\" stroke-width=\"" + number(line->width) +
+                   "\" stroke-linecap=\"round\"/>\n";
+        } else if (const auto* rect = std::get_if<IconRect>(&shape)) {
+            svg += "  <rect x=\"" + number(rect->rect.x()) + "\" y=\"" + number(rect->rect.y()) + "\" width=\"" +
+                   number(rect->rect.width()) + "\" height=\"" + number(rect->rect.height()) + "\" fill=\"" +
+                   rect->colour.name().toLatin1() + "\"/>\n";
+        } else if (const auto* ellipse = std::get_if<IconEllipse>(&shape)) {
+            const QRectF& r = ellipse->rect;
+            svg += "  <ellipse cx=\"" + number(r.center().x()) + "\" cy=\"" + number(r.center().y()) +
+                   "\" rx=\"" + number(r.width() / 2) + "\" ry=\"" + number(r.height() / 2) + "\" fill=\"" +
+                   ellipse->colour.name().toLatin1() + "\"/>\n";
+        }
+    }
+    return svg + "</svg>\n";
 }
 
 } // namespace
@@ -142,16 +209,23 @@ int main(int argc, char* argv[])
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
-    const struct {
-        const char* name;
-        QImage image;
-    } pictures[] = {{"exit.png", exitPicture()},   {"start.png", startPicture()}, {"abort.png", abortPicture()},
-                    {"about.png", aboutPicture()}, {"logo.png", logoPicture()},   {"treeweigh.png", iconPicture()}};
-    for (const auto& picture : pictures) {
-        if (!picture.image.save(out.filePath(QString::fromLatin1(picture.name)), "PNG")) {
-            std::fprintf(stderr, "draw-pictures: cannot write %s\n", picture.name);
+    std::vector<std::pair<QString, QImage>> pictures = {
+        {QStringLiteral("exit.png"), exitPicture()},   {QStringLiteral("start.png"), startPicture()},
+        {QStringLiteral("abort.png"), abortPicture()}, {QStringLiteral("about.png"), aboutPicture()},
+        {QStringLiteral("logo.png"), logoPicture()},   {QStringLiteral("treeweigh.png"), iconPicture(kIconUnits)}};
+    // The desktop's icon theme sizes.
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        pictures.emplace_back(QStringLiteral("icon-%1.png").arg(size), iconPicture(size));
+    for (const auto& [name, image] : pictures) {
+        if (!image.save(out.filePath(name), "PNG")) {
+            std::fprintf(stderr, "draw-pictures: cannot write %s\n", qPrintable(name));
             return 1;
         }
+    }
+    QSaveFile svg(out.filePath(QStringLiteral("icon.svg")));
+    if (!svg.open(QIODevice::WriteOnly) || svg.write(iconSvg()) < 0 || !svg.commit()) {
+        std::fprintf(stderr, "draw-pictures: cannot write icon.svg\n");
+        return 1;
     }
     return 0;
 }
