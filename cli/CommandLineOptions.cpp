@@ -86,6 +86,7 @@ ParsedCommandLine failure(const QString& message)
 {
     ParsedCommandLine result;
     result.error = message;
+    result.errorInTheWords = true;
     return result;
 }
 
@@ -265,8 +266,10 @@ ParsedCommandLine parseCommandLine(const QByteArrayList& arguments, const Workin
     } else if (!workingFolder.path.isEmpty()) {
         options.folder = cleanPath(workingFolder.path + '/' + folder);
     } else {
-        return failure(QStringLiteral("cannot make %1 absolute: the working folder has no path (%2)")
-                           .arg(textOf(folder), workingFolder.error));
+        ParsedCommandLine result; // the words are right, the working folder is not
+        result.error = QStringLiteral("cannot make %1 absolute: the working folder has no path (%2)")
+                           .arg(textOf(folder), workingFolder.error);
+        return result;
     }
     ParsedCommandLine result;
     result.options = options;

@@ -32,6 +32,7 @@ struct WorkingFolder {
 struct ParsedCommandLine {
     std::optional<CommandLineOptions> options; // empty: see `error`, or help or the version was asked for
     QString error;
+    bool errorInTheWords = false; // the options or FOLDER as written, where --help can help
     bool helpRequested = false;
     bool versionRequested = false;
 };

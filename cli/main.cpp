@@ -94,7 +94,7 @@ int main(int argc, char* argv[])
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     if (!parsed.options) {
-        printError(parsed.error + QStringLiteral(" (see treeweigh-report --help)"));
+        printError(parsed.errorInTheWords ? parsed.error + QStringLiteral(" (see treeweigh-report --help)") : parsed.error);
         return 2;
     }
     const CommandLineOptions& options = *parsed.options;
