@@ -3,7 +3,6 @@
 #include "TreeWeighScan.h"
 
 #include "CheckedArithmetic.h"
-#include "LookAheadReader.h"
 #include "ReportDocument.h"
 #include "ReportTexts.h"
 #include "ScanErrors.h"
@@ -33,21 +32,13 @@ QString trimControls(const QString& text)
 
 } // namespace
 
-FolderContents TreeWeighScan::openFolder(const FolderLocation& where)
-{
-    if (m_lookAhead)
-        return m_lookAhead->open(where);
-    // Straight from the file system, entry by entry.
-    return FolderContents(nullptr, std::make_shared<FolderSnapshot>(where));
-}
-
 QString TreeWeighScan::relativePath(const QString& path) const
 {
     // "." and the path from the start path's closing slash on: "./Docs/".
     return QLatin1Char('.') + path.mid(nBaseLen - 1);
 }
 
-Real TreeWeighScan::SubTreeWeigh(const QString& cStartFrom, const FolderLocation& where)
+Real TreeWeighScan::SubTreeWeigh(const QString& cStartFrom, FolderSource& source, OpenFolder* parent)
 {
     // 1. One level deeper; L is this folder's level.
     nLevel = checked::add(nLevel, 1);
@@ -59,9 +50,10 @@ Real TreeWeighScan::SubTreeWeigh(const QString& cStartFrom, const FolderLocation
     m_view.processPendingEvents();
 
     // 3. List every entry; Abort ends the listing before its next entry.
-    FolderContents listing = openFolder(where);
+    const std::unique_ptr<OpenFolder> listing =
+        parent ? parent->openSubfolder() : source.openStart(m_startBytes.constData());
     FolderEntry entry;
-    while (!bAbort && listing.next(entry)) {
+    while (!bAbort && listing->next(entry)) {
         // 4. Size in whole thousands of bytes, before the name is looked at.
         const Real k = static_cast<Real>(entry.size / 1000);
         if (!m_view.filesOverChecked() || k > nMinSize)
@@ -77,8 +69,7 @@ Real TreeWeighScan::SubTreeWeigh(const QString& cStartFrom, const FolderLocation
             nTotDirs += 1;
             if (m_view.subDirsChecked()) {
                 const QString cChild = cStartFrom + displayName(entry.name) + QLatin1Char('/');
-                const Real r =
-                    SubTreeWeigh(cChild, FolderLocation{listing.fd(), entry.name.data(), false, entry.readAhead});
+                const Real r = SubTreeWeigh(cChild, source, listing.get());
                 AddToTotal(r, checked::narrow<std::int16_t>(nLevel), cChild);
             }
         } else {
@@ -102,10 +93,10 @@ Real TreeWeighScan::SubTreeWeigh(const QString& cStartFrom, const FolderLocation
     // Short of descriptors or memory, the folder was not read whole: that
     // ends the run rather than leave figures out. (After an abort the rest
     // of the folder is skipped anyway.)
-    if (const int error = listing.resourceError(); error != 0 && !bAbort)
+    if (const int error = listing->resourceError(); error != 0 && !bAbort)
         throw EOutOfResources(relativePath(cStartFrom).toStdString(), error);
 
-    // 8. The listing is closed when `listing` goes; record the own sum.
+    // 8. The folder is closed when `listing` goes; record the own sum.
     aLevels[L].nSize += nOwnSum;
     if (L > nMaxLevel)
         nMaxLevel = checked::narrow<std::int16_t>(L);

@@ -3,16 +3,13 @@
 #include "TreeWeighScan.h"
 
 #include "CheckedArithmetic.h"
-#include "LookAheadReader.h"
+#include "DirectFolderSource.h"
+#include "LookAheadFolderSource.h"
 #include "ReportDocument.h"
 #include "ReportTexts.h"
 #include "ScanErrors.h"
 #include "ScanView.h"
 #include "ThresholdText.h"
-
-#include <QScopeGuard>
-
-#include <fcntl.h>
 
 #include <new>
 
@@ -85,9 +82,9 @@ void TreeWeighScan::GetSubTreeWeighs()
         throw ERangeError();
     const QString cStartPath = directory.endsWith(QLatin1Char('/')) ? directory
                                                                      : directory + QLatin1Char('/');
-    QByteArray startBytes = m_view.startDirectoryBytes();
-    if (!startBytes.endsWith('/'))
-        startBytes += '/';
+    m_startBytes = m_view.startDirectoryBytes();
+    if (!m_startBytes.endsWith('/'))
+        m_startBytes += '/';
 
     // 6. Where relative paths start.
     nBaseLen = checked::narrow<std::int16_t>(cStartPath.size());
@@ -95,11 +92,10 @@ void TreeWeighScan::GetSubTreeWeighs()
     // 7. Walk the start folder, a helper thread reading folders ahead of it.
     Real size = 0;
     try {
-        const std::unique_ptr<LookAheadReader> lookAhead =
-            m_lookAheadEnabled ? std::make_unique<LookAheadReader>() : nullptr;
-        m_lookAhead = lookAhead.get();
-        const auto forget = qScopeGuard([this] { m_lookAhead = nullptr; });
-        size = SubTreeWeigh(cStartPath, FolderLocation{AT_FDCWD, startBytes.constData(), true});
+        const std::unique_ptr<FolderSource> source = m_lookAheadEnabled
+            ? std::unique_ptr<FolderSource>(std::make_unique<LookAheadFolderSource>())
+            : std::make_unique<DirectFolderSource>();
+        size = SubTreeWeigh(cStartPath, *source, nullptr);
     } catch (const std::bad_alloc&) {
         throw EOutOfMemory(); // with the walk's memory given back
     }

@@ -2,22 +2,7 @@
 
 #include "LookAheadReader.h"
 
-void FolderSnapshot::read(std::size_t budget)
-{
-    FolderEntry entry;
-    while (items.size() < budget) {
-        if (!listing.next(entry)) {
-            complete = true;
-            return;
-        }
-        items.push_back(Item{static_cast<std::uint32_t>(names.size()), static_cast<std::uint32_t>(entry.name.size()),
-                             entry.isFolder, entry.size, nullptr});
-        names.append(entry.name);
-        names.push_back('\0');
-    }
-}
-
-FolderContents::FolderContents(LookAheadReader* reader, std::shared_ptr<FolderSnapshot> snapshot)
+FolderContents::FolderContents(LookAheadReader& reader, std::shared_ptr<FolderSnapshot> snapshot)
     : m_reader(reader)
     , m_snapshot(std::move(snapshot))
 {
@@ -25,8 +10,7 @@ FolderContents::FolderContents(LookAheadReader* reader, std::shared_ptr<FolderSn
 
 FolderContents::~FolderContents()
 {
-    if (m_reader && m_snapshot)
-        m_reader->done(*m_snapshot);
+    m_reader.done(*m_snapshot);
 }
 
 bool FolderContents::next(FolderEntry& entry)
@@ -36,9 +20,19 @@ bool FolderContents::next(FolderEntry& entry)
         entry.name = std::string_view(m_snapshot->names.data() + item.nameOffset, item.nameLength);
         entry.isFolder = item.isFolder;
         entry.size = item.size;
-        entry.readAhead = item.task.get();
+        m_lastName = entry.name.data();
+        m_lastTask = item.task.get();
         return true;
     }
-    entry.readAhead = nullptr;
-    return !m_snapshot->complete && m_snapshot->listing.next(entry);
+    m_lastTask = nullptr;
+    if (m_snapshot->complete || !m_snapshot->listing.next(entry))
+        return false;
+    m_lastName = entry.name.data();
+    return true;
+}
+
+std::unique_ptr<OpenFolder> FolderContents::openSubfolder()
+{
+    return std::make_unique<FolderContents>(
+        m_reader, m_reader.open(FolderLocation{m_snapshot->listing.fd(), m_lastName}, m_lastTask));
 }

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "FolderListing.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct FolderTask;
+
+// A folder's entries read in advance: up to a budget of entries, then the
+// open listing that continues where they end. It owns the folder's
+// descriptor, which its subfolders are opened relative to.
+struct FolderSnapshot {
+    struct Item {
+        std::uint32_t nameOffset;
+        std::uint32_t nameLength;
+        bool isFolder;
+        std::int64_t size;
+        std::shared_ptr<FolderTask> task; // for subfolders the look-ahead may read
+    };
+
+    explicit FolderSnapshot(const FolderLocation& where) : listing(where) {}
+
+    // Reads up to `budget` entries; the rest stays in `listing`.
+    void read(std::size_t budget);
+
+    FolderListing listing;
+    std::string names; // every name, NUL-terminated
+    std::vector<Item> items;
+    bool complete = false; // `listing` has no entries left
+};
