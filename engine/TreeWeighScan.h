@@ -45,10 +45,18 @@ public:
     Real SubTreeWeigh(const QString& cStartFrom, FolderSource& source, OpenFolder* parent);
     void AddToTotal(Real nThisSize, std::int16_t nThisLevel, const QString& cDirName);
     void GetTotSubs(std::int16_t nThisLevel, Real& nFiles, Real& nFolders);
-    QString LogDebug(const QString& cProc, const QString& cLog);
+    // A debug row when the run's debug switch is on. The row's text is made
+    // by `makeLog`, called only then: the walk pays nothing for it otherwise.
+    template <typename MakeLog>
+    void LogDebug(const QString& cProc, MakeLog&& makeLog)
+    {
+        if (bDebug)
+            writeDebugRow(cProc, makeLog());
+    }
 
 private:
     void obtainReportDocument();
+    void writeDebugRow(const QString& cProc, const QString& cLog);
     QString relativePath(const QString& path) const;
     void writeFolderRowAndClear(Real nRollUpSize, std::int16_t nThisLevel, const QString& cDirName);
     void showTotals();
