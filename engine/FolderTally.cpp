@@ -3,7 +3,6 @@
 #include "TreeWeighScan.h"
 
 #include "CheckedArithmetic.h"
-#include "LookAheadReader.h"
 #include "ReportDocument.h"
 #include "ReportTexts.h"
 #include "ScanErrors.h"
@@ -33,57 +32,49 @@ QString trimControls(const QString& text)
 
 } // namespace
 
-FolderContents TreeWeighScan::openFolder(const FolderLocation& where)
-{
-    if (m_lookAhead)
-        return m_lookAhead->open(where);
-    // Straight from the file system, entry by entry.
-    return FolderContents(nullptr, std::make_shared<FolderSnapshot>(where));
-}
-
 QString TreeWeighScan::relativePath(const QString& path) const
 {
     // "." and the path from the start path's closing slash on: "./Docs/".
     return QLatin1Char('.') + path.mid(nBaseLen - 1);
 }
 
-Real TreeWeighScan::SubTreeWeigh(const QString& cStartFrom, const FolderLocation& where)
+Real TreeWeighScan::SubTreeWeigh(const QString& cStartFrom, FolderSource& source, OpenFolder* parent)
 {
-    // 1. One level deeper; L is this folder's level.
+    // One level deeper; L is this folder's level.
     nLevel = checked::add(nLevel, 1);
     const std::int32_t L = nLevel;
     Real nOwnSum = 0;
 
-    // 2. Show the folder being read.
+    // Show the folder being read.
     m_view.setCurDirCaption(relativePath(cStartFrom));
     m_view.processPendingEvents();
 
-    // 3. List every entry; Abort ends the listing before its next entry.
-    FolderContents listing = openFolder(where);
+    // List every entry; Abort ends the listing before its next entry.
+    const std::unique_ptr<OpenFolder> listing =
+        parent ? parent->openSubfolder() : source.openStart(m_startBytes.constData());
     FolderEntry entry;
-    while (!bAbort && listing.next(entry)) {
-        // 4. Size in whole thousands of bytes, before the name is looked at.
+    while (!bAbort && listing->next(entry)) {
+        // Size in whole thousands of bytes, before the name is looked at.
         const Real k = static_cast<Real>(entry.size / 1000);
         if (!m_view.filesOverChecked() || k > nMinSize)
             nOwnSum += k;
 
-        // 5. "." and ".." are neither counted nor walked.
+        // "." and ".." are neither counted nor walked.
         if (entry.isDotOrDotDot())
             continue;
 
         if (entry.isFolder) {
-            // 6. A folder: counted, and walked when cascading.
+            // A folder: counted, and walked when cascading.
             aLevels[L].nFolders += 1;
             nTotDirs += 1;
             if (m_view.subDirsChecked()) {
                 const QString cChild = cStartFrom + displayName(entry.name) + QLatin1Char('/');
-                const Real r =
-                    SubTreeWeigh(cChild, FolderLocation{listing.fd(), entry.name.data(), false, entry.readAhead});
+                const Real r = SubTreeWeigh(cChild, source, listing.get());
                 AddToTotal(r, checked::narrow<std::int16_t>(nLevel), cChild);
             }
         } else {
-            // 7. A file: always in the level's count; in the run's totals when
-            //    it is above the threshold of the Files Over mode.
+            // A file: always in the level's count; in the run's totals when
+            // it is above the threshold of the Files Over mode.
             aLevels[L].nFiles += 1;
             if (!m_view.filesOverChecked() || k > nMinSize) {
                 nTotFiles += 1;
@@ -102,20 +93,20 @@ Real TreeWeighScan::SubTreeWeigh(const QString& cStartFrom, const FolderLocation
     // Short of descriptors or memory, the folder was not read whole: that
     // ends the run rather than leave figures out. (After an abort the rest
     // of the folder is skipped anyway.)
-    if (const int error = listing.resourceError(); error != 0 && !bAbort)
+    if (const int error = listing->resourceError(); error != 0 && !bAbort)
         throw EOutOfResources(relativePath(cStartFrom).toStdString(), error);
 
-    // 8. The listing is closed when `listing` goes; record the own sum.
+    // The folder is closed when `listing` goes; record the own sum.
     aLevels[L].nSize += nOwnSum;
     if (L > nMaxLevel)
         nMaxLevel = checked::narrow<std::int16_t>(L);
 
-    // 9. Debug row.
-    if (bDebug)
-        LogDebug(QStringLiteral("SubTreeWeigh()"),
-                 ReportTexts::debugLevelText(m_format, L, nMaxLevel, nOwnSum, relativePath(cStartFrom)));
+    // Debug row.
+    LogDebug(QStringLiteral("SubTreeWeigh()"), [&] {
+        return ReportTexts::debugLevelText(m_format, L, nMaxLevel, nOwnSum, relativePath(cStartFrom));
+    });
 
-    // 10. Back to the parent's level.
+    // Back to the parent's level.
     nLevel = checked::sub(nLevel, 1);
     return nOwnSum;
 }
@@ -125,29 +116,29 @@ void TreeWeighScan::AddToTotal(Real /*nThisSize*/, std::int16_t nThisLevel, cons
     // Every figure of the roll-up comes from the level table, not from the
     // folder's own sum passed in.
 
-    // 1. Roll-up sum over the parent's level and every deeper one recorded.
+    // Roll-up sum over the parent's level and every deeper one recorded.
     Real S = 0;
     for (int i = nThisLevel; i <= nMaxLevel; ++i)
         S += aLevels[i].nSize;
 
-    // 2. Debug row, for every roll-up.
-    if (bDebug)
-        LogDebug(QStringLiteral("AddToTotal()"),
-                 ReportTexts::debugLevelText(m_format, nThisLevel, nMaxLevel, S, relativePath(cDirName)));
+    // Debug row, for every roll-up.
+    LogDebug(QStringLiteral("AddToTotal()"), [&] {
+        return ReportTexts::debugLevelText(m_format, nThisLevel, nMaxLevel, S, relativePath(cDirName));
+    });
 
-    // 3. With top-level totals only, deeper folders pile up in the table.
-    // 4. A file list has no folder rows.
+    // With top-level totals only, deeper folders pile up in the table.
+    // A file list has no folder rows.
     const bool deeperThanTopLevel = nThisLevel >= 2 && m_view.mainOnlyChecked();
     if (!deeperThanTopLevel && !m_view.filesOverChecked())
         writeFolderRowAndClear(S, nThisLevel, cDirName);
 
-    // 9. Every roll-up ends with the labels.
+    // Every roll-up ends with the labels.
     showTotals();
 }
 
 void TreeWeighScan::writeFolderRowAndClear(Real S, std::int16_t nThisLevel, const QString& cDirName)
 {
-    // 5. Path text and level label.
+    // Path text and level label.
     QString cPathText = ReportTexts::escapeHtml(relativePath(cDirName));
     QString cLevelLabel;
     if (nMaxLevel > 1) {
@@ -160,7 +151,7 @@ void TreeWeighScan::writeFolderRowAndClear(Real S, std::int16_t nThisLevel, cons
         cLevelLabel = QStringLiteral("1");
     }
 
-    // 6. The row, unless the Folders Over threshold keeps it out.
+    // The row, unless the Folders Over threshold keeps it out.
     if (!m_view.foldersOverChecked() || S > nMinSize) {
         Real nFiles = 0;
         Real nFolders = 0;
@@ -171,12 +162,12 @@ void TreeWeighScan::writeFolderRowAndClear(Real S, std::int16_t nThisLevel, cons
         nTotSize += S;
     }
 
-    // 7. Clear the folder's own level and the deeper ones, row or not.
+    // Clear the folder's own level and the deeper ones, row or not.
     const std::int32_t lastToClear = checked::add(nMaxLevel, 2);
     for (std::int32_t i = checked::add(nThisLevel, 1); i <= lastToClear; ++i)
         aLevels[i] = rEmptyLevel;
 
-    // 8. The next folder starts from level 1 again.
+    // The next folder starts from level 1 again.
     nMaxLevel = 1;
 }
 

@@ -13,10 +13,7 @@ void TreeWeighScan::obtainReportDocument()
     vReport = &m_view.reportDocument();
 }
 
-QString TreeWeighScan::LogDebug(const QString& cProc, const QString& cLog)
+void TreeWeighScan::writeDebugRow(const QString& cProc, const QString& cLog)
 {
-    if (!bDebug)
-        return {};
     vReport->write(ReportTexts::debugRow(cProc, cLog));
-    return {};
 }

@@ -3,16 +3,13 @@
 #include "TreeWeighScan.h"
 
 #include "CheckedArithmetic.h"
-#include "LookAheadReader.h"
+#include "DirectFolderSource.h"
+#include "LookAheadFolderSource.h"
 #include "ReportDocument.h"
 #include "ReportTexts.h"
 #include "ScanErrors.h"
 #include "ScanView.h"
 #include "ThresholdText.h"
-
-#include <QScopeGuard>
-
-#include <fcntl.h>
 
 #include <new>
 
@@ -24,93 +21,92 @@ TreeWeighScan::TreeWeighScan(ScanView& view, NumberFormat numberFormat)
 
 void TreeWeighScan::RunTreeWeigh()
 {
-    // 1. Depth counters.
+    // Depth counters.
     nLevel = 0;
     nMaxLevel = 0;
 
-    // 2. The debug switch holds for the whole run.
+    // The debug switch holds for the whole run.
     bDebug = m_view.debugChecked();
 
-    // 3. The threshold, in the Over modes only: the entry is in megabytes,
-    //    nMinSize in thousands of bytes, multiplied in checked 32-bit arithmetic.
+    // The threshold, in the Over modes only: the entry is in megabytes,
+    // nMinSize in thousands of bytes, multiplied in checked 32-bit arithmetic.
     if (m_view.filesOverChecked() || m_view.foldersOverChecked())
         nMinSize = checked::mul(thresholdTextToInt(m_view.fileSizeText()), 1000);
 
-    // 4. Clear the level table.
+    // Clear the level table.
     for (int i = TLevelTable::kFirst; i <= TLevelTable::kLast; ++i)
         aLevels[i] = rEmptyLevel;
 
-    // 5. The report pane's document.
+    // The report pane's document.
     obtainReportDocument();
 
-    // 6.-7. Head and the table header of the mode.
+    // Head and the table header of the mode.
     vReport->clear();
     vReport->write(ReportTexts::head());
     vReport->write(m_view.filesOverChecked() ? ReportTexts::fileListHeader()
                                              : ReportTexts::folderHeader());
 
-    // 8.-9. The walk.
+    // The walk.
     bAbort = false;
     GetSubTreeWeighs();
 
-    // 10. Footer; the closed report stays on show until the next run.
+    // Footer; the closed report stays on show until the next run.
     vReport->write(ReportTexts::footer());
     vReport->close();
 }
 
 void TreeWeighScan::GetSubTreeWeighs()
 {
-    // 1. Totals.
+    // Totals.
     nTotSize = 0;
     nTotDirs = 0;
     nTotFiles = 0;
     nLevel = 0;
 
-    // 2. The progress panels; no run hides them again.
+    // The progress panels; no run hides them again.
     m_view.showProgressPanels();
 
-    // 3. A file list has no top-level totals.
+    // A file list has no top-level totals.
     if (m_view.filesOverChecked())
         m_view.setMainOnlyChecked(false);
 
-    // 4. The running look, on screen before the walk starts.
+    // The running look, on screen before the walk starts.
     m_view.setStartAndCloseVisible(false);
     m_view.setAbortVisible(true);
     m_view.processPendingEvents();
 
-    // 5. The start path always ends with a slash; the root already does.
-    //    The folder is opened by its bytes, the text is what is shown.
+    // The start path always ends with a slash; the root already does.
+    // The folder is opened by its bytes, the text is what is shown.
     const QString directory = m_view.startDirectory();
     if (directory.isEmpty())
         throw ERangeError();
     const QString cStartPath = directory.endsWith(QLatin1Char('/')) ? directory
                                                                      : directory + QLatin1Char('/');
-    QByteArray startBytes = m_view.startDirectoryBytes();
-    if (!startBytes.endsWith('/'))
-        startBytes += '/';
+    m_startBytes = m_view.startDirectoryBytes();
+    if (!m_startBytes.endsWith('/'))
+        m_startBytes += '/';
 
-    // 6. Where relative paths start.
+    // Where relative paths start.
     nBaseLen = checked::narrow<std::int16_t>(cStartPath.size());
 
-    // 7. Walk the start folder, a helper thread reading folders ahead of it.
+    // Walk the start folder, a helper thread reading folders ahead of it.
     Real size = 0;
     try {
-        const std::unique_ptr<LookAheadReader> lookAhead =
-            m_lookAheadEnabled ? std::make_unique<LookAheadReader>() : nullptr;
-        m_lookAhead = lookAhead.get();
-        const auto forget = qScopeGuard([this] { m_lookAhead = nullptr; });
-        size = SubTreeWeigh(cStartPath, FolderLocation{AT_FDCWD, startBytes.constData(), true});
+        const std::unique_ptr<FolderSource> source = m_lookAheadEnabled
+            ? std::unique_ptr<FolderSource>(std::make_unique<LookAheadFolderSource>())
+            : std::make_unique<DirectFolderSource>();
+        size = SubTreeWeigh(cStartPath, *source, nullptr);
     } catch (const std::bad_alloc&) {
         throw EOutOfMemory(); // with the walk's memory given back
     }
 
-    // 8. Roll the start folder up last.
+    // Roll the start folder up last.
     AddToTotal(size, checked::narrow<std::int16_t>(nLevel), cStartPath);
 
-    // 9. The end text of the current-folder strip.
+    // The end text of the current-folder strip.
     m_view.setCurDirCaption(cStartPath + QLatin1String("..."));
 
-    // 10. Back to the idle look.
+    // Back to the idle look.
     m_view.setStartAndCloseVisible(true);
     m_view.setAbortVisible(false);
     m_view.processPendingEvents();

@@ -1,22 +1,6 @@
 #include "ThresholdText.h"
 
-#include <optional>
-
-namespace {
-
-std::optional<int> hexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    return std::nullopt;
-}
-
-} // namespace
+#include <charconv>
 
 std::int32_t thresholdTextToInt(const QString& text)
 {
@@ -41,16 +25,15 @@ std::int32_t thresholdTextToInt(const QString& text)
         hexStart = i + 1;
 
     if (hexStart >= 0) {
-        const qsizetype digits = n - hexStart;
-        if (digits < 1 || digits > 8)
+        // Latin-1 bytes: anything outside it becomes '?', which is no digit.
+        const QByteArray digits = text.mid(hexStart).toLatin1();
+        if (digits.size() < 1 || digits.size() > 8)
             return 0;
         std::uint32_t value = 0;
-        for (qsizetype k = hexStart; k < n; ++k) {
-            const auto d = hexDigit(text[k]);
-            if (!d)
-                return 0;
-            value = value << 4 | static_cast<std::uint32_t>(*d);
-        }
+        const char* const end = digits.constData() + digits.size();
+        const auto [stop, error] = std::from_chars(digits.constData(), end, value, 16);
+        if (error != std::errc{} || stop != end)
+            return 0;
         // Eight digits are a 32-bit pattern; negation wraps like the hardware.
         return static_cast<std::int32_t>(negative ? 0u - value : value);
     }

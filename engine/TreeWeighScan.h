@@ -1,12 +1,13 @@
 #pragma once
 
-#include "FolderContents.h"
+#include "FolderSource.h"
 #include "NumberFormat.h"
 #include "ScanState.h"
 
+#include <QByteArray>
+
 #include <cstdint>
 
-class LookAheadReader;
 class ScanView;
 
 // One scan run, from the Start command to the closed report: the run's
@@ -39,20 +40,29 @@ public:
     void setLookAhead(bool enabled) { m_lookAheadEnabled = enabled; }
 
     void GetSubTreeWeighs();
-    Real SubTreeWeigh(const QString& cStartFrom, const FolderLocation& where);
+    // Walks one folder: the start folder when `parent` is null, else the
+    // subfolder `parent` listed last.
+    Real SubTreeWeigh(const QString& cStartFrom, FolderSource& source, OpenFolder* parent);
     void AddToTotal(Real nThisSize, std::int16_t nThisLevel, const QString& cDirName);
     void GetTotSubs(std::int16_t nThisLevel, Real& nFiles, Real& nFolders);
-    QString LogDebug(const QString& cProc, const QString& cLog);
+    // A debug row when the run's debug switch is on. The row's text is made
+    // by `makeLog`, called only then: the walk pays nothing for it otherwise.
+    template <typename MakeLog>
+    void LogDebug(const QString& cProc, MakeLog&& makeLog)
+    {
+        if (bDebug)
+            writeDebugRow(cProc, makeLog());
+    }
 
 private:
     void obtainReportDocument();
+    void writeDebugRow(const QString& cProc, const QString& cLog);
     QString relativePath(const QString& path) const;
     void writeFolderRowAndClear(Real nRollUpSize, std::int16_t nThisLevel, const QString& cDirName);
     void showTotals();
-    FolderContents openFolder(const FolderLocation& where);
 
     ScanView& m_view;
     const NumberFormat m_format;
     bool m_lookAheadEnabled = true;
-    LookAheadReader* m_lookAhead = nullptr; // during a walk
+    QByteArray m_startBytes; // the start folder as it is opened, ending with a slash
 };

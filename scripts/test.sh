@@ -13,9 +13,10 @@ bash scripts/build.sh build
 bash scripts/build.sh build-asan -DTREEWEIGH_SANITIZE=ON
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j2)
 
-# The engine's threads under ThreadSanitizer.
+# The engine's and the look-ahead's threads under ThreadSanitizer.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTREEWEIGH_SANITIZE_THREAD=ON >/dev/null
-cmake --build build-tsan --target engine_tests cli_tests treeweigh-report
+cmake --build build-tsan --target filesystem_tests engine_tests cli_tests treeweigh-report
+TSAN_OPTIONS=halt_on_error=1 build-tsan/bin/filesystem_tests
 TSAN_OPTIONS=halt_on_error=1 build-tsan/bin/engine_tests
 TSAN_OPTIONS=halt_on_error=1 build-tsan/bin/cli_tests
 

@@ -1,15 +1,46 @@
 #include "MountedFileSystems.h"
 
-#include "PseudoFileSystems.h"
-#include "UniqueFd.h"
+#include "MountTable.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
-#include <QStorageInfo>
 
-#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 
 #include <algorithm>
+
+namespace {
+
+// Folders that hold the system's own mounts (devices, kernel tables, run-time
+// state): never a drive to choose.
+bool isUnderSystemFolder(const QString& mountPoint)
+{
+    static const QStringList systemFolders = {QStringLiteral("/dev"), QStringLiteral("/proc"), QStringLiteral("/sys"),
+                                              QStringLiteral("/var/run"), QStringLiteral("/var/lock")};
+    return std::any_of(systemFolders.begin(), systemFolders.end(), [&mountPoint](const QString& folder) {
+        return mountPoint == folder || mountPoint.startsWith(folder + QLatin1Char('/'));
+    });
+}
+
+// The volume's name where the system publishes one (/dev/disk/by-label).
+QString volumeLabel(const std::string& source)
+{
+    const QString device = QFile::decodeName(QByteArray::fromStdString(source));
+    if (!device.startsWith(QLatin1Char('/')))
+        return {};
+    const QString canonicalDevice = QFileInfo(device).canonicalFilePath();
+    const QDir labels(QStringLiteral("/dev/disk/by-label"));
+    for (const QFileInfo& link : labels.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+        if (!canonicalDevice.isEmpty() && link.canonicalFilePath() == canonicalDevice)
+            return QDir::fromNativeSeparators(link.fileName()).replace(QStringLiteral("\\x20"), QStringLiteral(" "));
+    }
+    return {};
+}
+
+} // namespace
 
 namespace MountedFileSystems {
 
@@ -17,22 +48,25 @@ QList<MountedFileSystem> list()
 {
     QList<MountedFileSystem> mounts;
     QSet<QByteArray> devices;
-    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        if (!volume.isValid())
+    const MountTable table = MountTable::read();
+    for (const MountTable::Mount& entry : table.mounts()) {
+        const QString mountPoint = QFile::decodeName(QByteArray::fromStdString(entry.mountPoint));
+        if (entry.kind == MountTable::Kind::Pseudo || entry.type == "rootfs" || isUnderSystemFolder(mountPoint))
             continue;
-        // The same test the walk makes, so that both agree on what is real.
-        const UniqueFd fd(::open(QFile::encodeName(volume.rootPath()).constData(),
-                                 O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK));
-        if (!fd.valid() || PseudoFileSystems::contains(fd.get()))
+        // Only what can be asked for its space: a mount that has gone away or
+        // cannot be reached is no drive.
+        struct statvfs space {};
+        if (::statvfs(entry.mountPoint.c_str(), &space) != 0)
             continue;
-        const QByteArray device = volume.device();
+        const QByteArray device = QByteArray::fromStdString(entry.source);
         if (device.startsWith('/') && devices.contains(device))
             continue; // a bind mount of a device already listed
         devices.insert(device);
         MountedFileSystem mount;
-        mount.mountPoint = volume.rootPath();
-        mount.label = volume.name().isEmpty() ? QString::fromLocal8Bit(device) : volume.name();
-        mount.type = QString::fromLatin1(volume.fileSystemType());
+        mount.mountPoint = mountPoint;
+        const QString label = volumeLabel(entry.source);
+        mount.label = label.isEmpty() ? QString::fromLocal8Bit(device) : label;
+        mount.type = QString::fromStdString(entry.type);
         mounts << mount;
     }
     std::sort(mounts.begin(), mounts.end(), [](const MountedFileSystem& a, const MountedFileSystem& b) {

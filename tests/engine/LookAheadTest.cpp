@@ -1,6 +1,7 @@
 // Reading folders ahead of the walk changes nothing the walk produces.
 
 #include "EngineTestHelpers.h"
+#include "FolderContents.h"
 #include "LookAheadReader.h"
 #include "TempTree.h"
 
@@ -201,7 +202,7 @@ TEST(LookAheadResources, WhatIsReadAheadStaysWithinItsBounds)
         tree.folder("t/d" + std::to_string(i));
     LookAheadReader reader;
     const std::string start = tree.path("t");
-    FolderContents contents = reader.open(FolderLocation{AT_FDCWD, start.c_str(), true});
+    FolderContents contents(reader, reader.open(FolderLocation{AT_FDCWD, start.c_str(), true}));
     // The walk takes nothing: the helper fills its bounds and stops there.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (reader.foldersReadByHelper() < reader.maxFoldersAhead()

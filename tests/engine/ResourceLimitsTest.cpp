@@ -3,6 +3,7 @@
 
 #include "ChildProcess.h"
 #include "EngineTestHelpers.h"
+#include "FolderContents.h"
 #include "LookAheadReader.h"
 #include "SanitizerBuild.h"
 #include "TempTree.h"
@@ -176,7 +177,7 @@ TEST_F(ResourceLimits, TheLookAheadHoldsAtMostHalfTheFreeDescriptors)
         const int openBefore = openDescriptors();
         LookAheadReader reader;
         const std::string start = tree.path("t");
-        FolderContents contents = reader.open(FolderLocation{AT_FDCWD, start.c_str(), true});
+        FolderContents contents(reader, reader.open(FolderLocation{AT_FDCWD, start.c_str(), true}));
         // The walk takes nothing: the helper reads up to its bound and stops.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (reader.foldersReadByHelper() < reader.maxFoldersAhead() && std::chrono::steady_clock::now() < deadline)

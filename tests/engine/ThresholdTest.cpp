@@ -33,6 +33,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ThresholdCase{"$", 0}, ThresholdCase{"0x", 0}, ThresholdCase{"$6g", 0},
                       ThresholdCase{"$7FFFFFFF", 2147483647}, ThresholdCase{"$FFFFFFFF", -1},
                       ThresholdCase{"$80000000", INT32_MIN}, ThresholdCase{"$000000064", 0},
+                      ThresholdCase{"$-1", 0}, ThresholdCase{"$+1", 0}, ThresholdCase{"0x 1", 0},
+                      ThresholdCase{"$\uFF11", 0},
                       ThresholdCase{"2147483647", 2147483647}, ThresholdCase{"-2147483648", INT32_MIN},
                       ThresholdCase{"2147483648", 0}, ThresholdCase{"99999999999999999999", 0},
                       ThresholdCase{"007", 7}, ThresholdCase{"+", 0}, ThresholdCase{"- 5", 0},

@@ -1,5 +1,6 @@
 #include "TDriveComboBox.h"
 
+#include "MountTable.h"
 #include "TDirectoryListBox.h"
 
 #include <QDir>
@@ -12,14 +13,13 @@ namespace {
 
 QIcon typeIcon(const QStyle* style, const QString& type)
 {
-    static const QStringList network = {QStringLiteral("nfs"), QStringLiteral("nfs4"), QStringLiteral("cifs"),
-                                        QStringLiteral("smb3"), QStringLiteral("sshfs"), QStringLiteral("fuse.sshfs")};
-    if (network.contains(type))
-        return style->standardIcon(QStyle::SP_DriveNetIcon);
-    if (type == QLatin1String("iso9660") || type == QLatin1String("udf"))
-        return style->standardIcon(QStyle::SP_DriveCDIcon);
-    if (type == QLatin1String("vfat") || type == QLatin1String("exfat"))
-        return style->standardIcon(QStyle::SP_DriveFDIcon);
+    switch (MountTable::kindOf(type.toStdString())) {
+    case MountTable::Kind::Network: return style->standardIcon(QStyle::SP_DriveNetIcon);
+    case MountTable::Kind::Optical: return style->standardIcon(QStyle::SP_DriveCDIcon);
+    case MountTable::Kind::Removable: return style->standardIcon(QStyle::SP_DriveFDIcon);
+    case MountTable::Kind::Local:
+    case MountTable::Kind::Pseudo: break;
+    }
     return style->standardIcon(QStyle::SP_DriveHDIcon);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FolderContents.h"
+#include "FolderSnapshot.h"
 
 #include <condition_variable>
 #include <deque>
@@ -43,8 +43,9 @@ public:
     LookAheadReader(const LookAheadReader&) = delete;
     LookAheadReader& operator=(const LookAheadReader&) = delete;
 
-    // The folder at `where`, for the walk (its own thread only).
-    FolderContents open(const FolderLocation& where);
+    // The folder at `where`, for the walk (its own thread only); `task` is
+    // the look-ahead's record of it, if it has one.
+    std::shared_ptr<FolderSnapshot> open(const FolderLocation& where, FolderTask* task = nullptr);
 
     // The walk is done with `folder`: the subfolders it did not enter are dropped.
     void done(FolderSnapshot& folder);

@@ -206,10 +206,9 @@ void LookAheadReader::helperLoop()
     }
 }
 
-FolderContents LookAheadReader::open(const FolderLocation& where)
+std::shared_ptr<FolderSnapshot> LookAheadReader::open(const FolderLocation& where, FolderTask* const task)
 {
     Lock lock(m_mutex);
-    FolderTask* const task = where.readAhead;
     while (task && task->state == FolderTask::State::Reading) {
         // The helper is on it: read another pending folder meanwhile, or wait.
         const std::shared_ptr<FolderTask> other = underCaps() ? nextPendingTask() : nullptr;
@@ -233,7 +232,7 @@ FolderContents LookAheadReader::open(const FolderLocation& where)
     }
     m_walkPath.push_back(snapshot.get());
     m_changed.notify_all();
-    return FolderContents(this, std::move(snapshot));
+    return snapshot;
 }
 
 void LookAheadReader::drop(FolderTask& task)

@@ -1,0 +1,39 @@
+#include "DirectFolderSource.h"
+
+#include "FolderListing.h"
+
+#include <fcntl.h>
+
+namespace {
+
+// A folder listed straight from the file system.
+class DirectlyOpenFolder : public OpenFolder {
+public:
+    explicit DirectlyOpenFolder(const FolderLocation& where) : m_listing(where) {}
+
+    bool next(FolderEntry& entry) override
+    {
+        if (!m_listing.next(entry))
+            return false;
+        m_lastName = entry.name.data();
+        return true;
+    }
+
+    std::unique_ptr<OpenFolder> openSubfolder() override
+    {
+        return std::make_unique<DirectlyOpenFolder>(FolderLocation{m_listing.fd(), m_lastName});
+    }
+
+    int resourceError() const override { return m_listing.resourceError(); }
+
+private:
+    FolderListing m_listing;
+    const char* m_lastName = nullptr;
+};
+
+} // namespace
+
+std::unique_ptr<OpenFolder> DirectFolderSource::openStart(const char* path)
+{
+    return std::make_unique<DirectlyOpenFolder>(FolderLocation{AT_FDCWD, path, true});
+}

@@ -1,0 +1,38 @@
+#include "FolderContents.h"
+
+#include "LookAheadReader.h"
+
+FolderContents::FolderContents(LookAheadReader& reader, std::shared_ptr<FolderSnapshot> snapshot)
+    : m_reader(reader)
+    , m_snapshot(std::move(snapshot))
+{
+}
+
+FolderContents::~FolderContents()
+{
+    m_reader.done(*m_snapshot);
+}
+
+bool FolderContents::next(FolderEntry& entry)
+{
+    if (m_next < m_snapshot->items.size()) {
+        const FolderSnapshot::Item& item = m_snapshot->items[m_next++];
+        entry.name = std::string_view(m_snapshot->names.data() + item.nameOffset, item.nameLength);
+        entry.isFolder = item.isFolder;
+        entry.size = item.size;
+        m_lastName = entry.name.data();
+        m_lastTask = item.task.get();
+        return true;
+    }
+    m_lastTask = nullptr;
+    if (m_snapshot->complete || !m_snapshot->listing.next(entry))
+        return false;
+    m_lastName = entry.name.data();
+    return true;
+}
+
+std::unique_ptr<OpenFolder> FolderContents::openSubfolder()
+{
+    return std::make_unique<FolderContents>(
+        m_reader, m_reader.open(FolderLocation{m_snapshot->listing.fd(), m_lastName}, m_lastTask));
+}

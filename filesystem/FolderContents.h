@@ -1,0 +1,31 @@
+#pragma once
+
+#include "FolderSnapshot.h"
+#include "OpenFolder.h"
+
+#include <memory>
+
+class LookAheadReader;
+
+// What the walk lists one folder through when folders are read ahead: the
+// entries read in advance, then the rest straight from the file system, in
+// the order the file system gives. When it goes, the look-ahead forgets the
+// subfolders the walk did not enter.
+class FolderContents : public OpenFolder {
+public:
+    FolderContents(LookAheadReader& reader, std::shared_ptr<FolderSnapshot> snapshot);
+    FolderContents(const FolderContents&) = delete;
+    FolderContents& operator=(const FolderContents&) = delete;
+    ~FolderContents() override;
+
+    bool next(FolderEntry& entry) override;
+    std::unique_ptr<OpenFolder> openSubfolder() override;
+    int resourceError() const override { return m_snapshot->listing.resourceError(); }
+
+private:
+    LookAheadReader& m_reader;
+    std::shared_ptr<FolderSnapshot> m_snapshot;
+    std::size_t m_next = 0;
+    const char* m_lastName = nullptr;
+    FolderTask* m_lastTask = nullptr; // the look-ahead's record of the last entry, if any
+};

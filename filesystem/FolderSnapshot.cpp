@@ -1,0 +1,16 @@
+#include "FolderSnapshot.h"
+
+void FolderSnapshot::read(std::size_t budget)
+{
+    FolderEntry entry;
+    while (items.size() < budget) {
+        if (!listing.next(entry)) {
+            complete = true;
+            return;
+        }
+        items.push_back(Item{static_cast<std::uint32_t>(names.size()), static_cast<std::uint32_t>(entry.name.size()),
+                             entry.isFolder, entry.size, nullptr});
+        names.append(entry.name);
+        names.push_back('\0');
+    }
+}

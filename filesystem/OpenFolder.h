@@ -1,0 +1,22 @@
+#pragma once
+
+#include "FolderEntry.h"
+
+#include <memory>
+
+// One folder open for the walk: its entries in the order the file system
+// gives, "." and ".." included. Its descriptor stays open while it lives, and
+// its subfolders are opened relative to it.
+class OpenFolder {
+public:
+    virtual ~OpenFolder() = default;
+
+    // The next entry; false at the end of the folder.
+    virtual bool next(FolderEntry& entry) = 0;
+
+    // The subfolder next() returned last.
+    virtual std::unique_ptr<OpenFolder> openSubfolder() = 0;
+
+    // The errno that cut the listing short for want of descriptors or memory, else 0.
+    virtual int resourceError() const = 0;
+};
