@@ -19,12 +19,27 @@ constexpr const char* kLaidOutSize = "_anchorLaidOutSize"; // container: size at
 constexpr const char* kLaidOutRect = "_anchorLaidOutRect"; // child: where the last layout put it
 constexpr const char* kDistances = "_anchorDistances";     // child: right and bottom distances
 constexpr const char* kDockOrder = "_anchorDockOrder";     // child: order among docked siblings
+constexpr const char* kDockSide = "_anchorDockSide";       // child: its align read once, as a DockSide
+constexpr const char* kEdges = "_anchorEdges";             // child: its anchors read once, as Anchors bits
+
+enum class DockSide { None, Top, Left, Client };
+
+DockSide dockSideOf(const QString& align)
+{
+    if (align == QLatin1String("alTop"))
+        return DockSide::Top;
+    if (align == QLatin1String("alLeft"))
+        return DockSide::Left;
+    if (align == QLatin1String("alClient"))
+        return DockSide::Client;
+    return DockSide::None;
+}
 
 struct Anchors {
     bool left = true, top = true, right = false, bottom = false;
 };
 
-Anchors anchorsOf(const QWidget* widget)
+Anchors parseAnchors(const QWidget* widget)
 {
     const QString text = widget->property(kAnchors).toString();
     if (text.isEmpty())
@@ -38,6 +53,22 @@ Anchors anchorsOf(const QWidget* widget)
         a.bottom |= edge == QLatin1String("bottom");
     }
     return a;
+}
+
+int edgeBits(const Anchors& a)
+{
+    return (a.left ? 1 : 0) | (a.top ? 2 : 0) | (a.right ? 4 : 0) | (a.bottom ? 8 : 0);
+}
+
+Anchors anchorsOf(const QWidget* widget)
+{
+    const int bits = widget->property(kEdges).toInt();
+    return Anchors{(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0, (bits & 8) != 0};
+}
+
+DockSide storedDockSide(const QWidget* widget)
+{
+    return static_cast<DockSide>(widget->property(kDockSide).toInt());
 }
 
 QList<QWidget*> childWidgets(QWidget* parent)
@@ -92,7 +123,11 @@ void installOn(QWidget* container, LayoutFilter* filter)
     std::vector<QWidget*> docked;
     for (QWidget* child : children) {
         recordDistances(child, container->size());
-        if (!AnchorLayout::alignOf(child).isEmpty())
+        // The layout file's texts are read here once; resizes use the result.
+        const DockSide side = dockSideOf(AnchorLayout::alignOf(child));
+        child->setProperty(kDockSide, static_cast<int>(side));
+        child->setProperty(kEdges, edgeBits(parseAnchors(child)));
+        if (side != DockSide::None)
             docked.push_back(child);
     }
     // Siblings docked to one side line up in the order of their design
@@ -136,7 +171,7 @@ void AnchorLayout::relayout(QWidget* parent)
         // Moved or resized by code since the last layout: that is its new base.
         if (child->geometry() != child->property(kLaidOutRect).toRect())
             recordDistances(child, oldSize);
-        (alignOf(child).isEmpty() ? anchored : docked).push_back(child);
+        (storedDockSide(child) == DockSide::None ? anchored : docked).push_back(child);
     }
 
     // Docked children: top, then left, then client, inside a panel's bevel.
@@ -145,11 +180,11 @@ void AnchorLayout::relayout(QWidget* parent)
     std::stable_sort(docked.begin(), docked.end(), [](QWidget* a, QWidget* b) {
         return a->property(kDockOrder).toInt() < b->property(kDockOrder).toInt();
     });
-    for (const char* side : {"alTop", "alLeft"}) {
+    for (const DockSide side : {DockSide::Top, DockSide::Left}) {
         for (QWidget* child : docked) {
-            if (alignOf(child) != QLatin1String(side))
+            if (storedDockSide(child) != side)
                 continue;
-            if (QLatin1String(side) == QLatin1String("alTop")) {
+            if (side == DockSide::Top) {
                 place(child, QRect(free.left(), free.top(), free.width(), child->height()));
                 free.setTop(free.top() + child->height());
             } else {
@@ -159,7 +194,7 @@ void AnchorLayout::relayout(QWidget* parent)
         }
     }
     for (QWidget* child : docked) {
-        if (alignOf(child) == QLatin1String("alClient"))
+        if (storedDockSide(child) == DockSide::Client)
             place(child, QRect(free.topLeft(), free.size().expandedTo(QSize(0, 0))));
     }
 
