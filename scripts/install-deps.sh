@@ -8,6 +8,8 @@ packages=(
   qt6-base-dev libgl-dev
   libgtest-dev
   xvfb xauth imagemagick
+  # the window's frame tests run under their own Xvfb with this window manager
+  openbox
   fonts-dejavu-core fonts-liberation
   # the 32-bit x86 build, and an emulator for kernels that cannot run it
   g++-multilib qt6-base-dev:i386 libgtest-dev:i386 qemu-user
