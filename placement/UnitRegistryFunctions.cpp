@@ -1,6 +1,7 @@
 #include "UnitRegistryFunctions.h"
 
 #include "IniSettingsStore.h"
+#include "OuterGeometry.h"
 
 #include <QWidget>
 
@@ -32,18 +33,6 @@ struct RegistryCloser {
     ~RegistryCloser() { RegistryClose(); }
 };
 
-// The window's outer rectangle as the window system reports it: for a
-// minimised window its normal one.
-QRect outerRect(const QWidget* oForm)
-{
-    if (!oForm->isMinimized())
-        return oForm->frameGeometry();
-    const QRect frame = oForm->frameGeometry();
-    const QRect client = oForm->geometry();
-    return oForm->normalGeometry().adjusted(frame.left() - client.left(), frame.top() - client.top(),
-                                            frame.right() - client.right(), frame.bottom() - client.bottom());
-}
-
 // A whole decimal number in 32 bits: optional sign, digits, nothing else.
 std::optional<int> toInt32(const QString& text)
 {
@@ -54,16 +43,14 @@ std::optional<int> toInt32(const QString& text)
     return static_cast<int>(value);
 }
 
+// Each value goes to the window's outer rectangle, as it was read from it.
 void applyValue(QWidget* oForm, std::size_t which, int value)
 {
-    const QRect outer = oForm->frameGeometry();
-    const int frameWidth = outer.width() - oForm->width();
-    const int frameHeight = outer.height() - oForm->height();
     switch (which) {
-    case 0: oForm->move(outer.left(), value); break;
-    case 1: oForm->move(value, outer.top()); break;
-    case 2: oForm->resize(value - frameWidth, oForm->height()); break;
-    case 3: oForm->resize(oForm->width(), value - frameHeight); break;
+    case 0: OuterGeometry::setTop(oForm, value); break;
+    case 1: OuterGeometry::setLeft(oForm, value); break;
+    case 2: OuterGeometry::setWidth(oForm, value); break;
+    case 3: OuterGeometry::setHeight(oForm, value); break;
     }
 }
 
@@ -92,7 +79,7 @@ void SaveFormPosition(const QString& cApp, QWidget* oForm)
     const RegistryCloser closer;
 
     oRegistry->openKey(cRegKey);
-    const QRect rect = outerRect(oForm);
+    const QRect rect = OuterGeometry::of(oForm);
     const std::array<int, 4> values = {rect.top(), rect.left(), rect.width(), rect.height()};
     for (std::size_t i = 0; i < kSuffixes.size(); ++i)
         oRegistry->writeText(name + QLatin1String(kSuffixes[i]), QString::number(values[i]));

@@ -8,6 +8,8 @@ packages=(
   qt6-base-dev libgl-dev
   libgtest-dev
   xvfb xauth imagemagick
+  # the window's frame tests run under their own Xvfb with this window manager
+  openbox
   # the faces the program draws with (window/FontTable.cpp)
   fonts-dejavu-core fonts-liberation
   # ghostscript's fonts, on most desktops that print: their fontconfig

@@ -1,11 +1,13 @@
 #include "TForm_Treeweigh.h"
 
 #include "AnchorLayout.h"
+#include "OuterGeometry.h"
 #include "ProgramIdentity.h"
 #include "StoredLook.h"
 #include "TreeWeighApplication.h"
 #include "TreeWeighScan.h"
 #include "UnitRegistryFunctions.h"
+#include "WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -63,7 +65,8 @@ TForm_Treeweigh::TForm_Treeweigh(QWidget* parent) : QWidget(parent)
     setupUi(this);
     Form_Treeweigh = this;
     DriveComboBox_Start->setDirList(DirectoryListBox_Start);
-    m_minOuter = QSize(property("minOuterWidth").toInt(), property("minOuterHeight").toInt());
+    m_placement =
+        new WindowPlacement(this, QSize(property("minOuterWidth").toInt(), property("minOuterHeight").toInt()));
     StoredLook::apply(this);
     AnchorLayout::install(this);
     m_deferredRepaint.setSingleShot(true);
@@ -76,7 +79,6 @@ TForm_Treeweigh::TForm_Treeweigh(QWidget* parent) : QWidget(parent)
     resize(kStoredClientSize);
     AnchorLayout::relayout(this);
 #endif
-    // The minimum, in outer terms, is applied once the frame is known (first show).
 }
 
 TForm_Treeweigh::~TForm_Treeweigh()
@@ -92,24 +94,24 @@ void TForm_Treeweigh::RunTreeWeigh()
 
 // --- Minimum size -----------------------------------------------------------
 
-int TForm_Treeweigh::outerHeight() const
+QSize TForm_Treeweigh::minimumOuterSize() const
 {
-    return frameGeometry().height();
+    return m_placement->minimumOuterSize();
 }
 
-void TForm_Treeweigh::applyMinimumSize()
+int TForm_Treeweigh::outerHeight() const
 {
-    const QSize frame = frameGeometry().size() - geometry().size();
-    setMinimumSize(m_minOuter - frame);
+    return OuterGeometry::of(this).height();
 }
 
 void TForm_Treeweigh::setMinimumOuterHeight(int height)
 {
-    m_minOuter.setHeight(height);
-    applyMinimumSize();
+    m_placement->setMinimumOuterSize(QSize(minimumOuterSize().width(), height));
     // A lower window grows at once, its top edge staying where it is.
-    if (outerHeight() < height)
-        resize(width(), height - (frameGeometry().height() - this->height()));
+    if (outerHeight() < height) {
+        const QMargins frame = OuterGeometry::frameOf(this);
+        resize(width(), height - frame.top() - frame.bottom());
+    }
 }
 
 // --- Repaints ---------------------------------------------------------------
@@ -159,17 +161,16 @@ void TForm_Treeweigh::showPendingCaptions()
 
 // --- Show and close ---------------------------------------------------------
 
-void TForm_Treeweigh::showEvent(QShowEvent* event)
+void TForm_Treeweigh::setVisible(bool visible)
 {
-    QWidget::showEvent(event);
-    if (m_shownOnce)
-        return;
-    m_shownOnce = true;
-    FormShow();
-    applyMinimumSize();
-    // Once, after the placement is restored: the stored width and height
-    // stay, the stored place only chooses the screen.
-    centreOnNearestScreen();
+    // The placement restored here, and the centring after it, are where the
+    // window system first puts the window.
+    if (visible && !m_shownOnce) {
+        m_shownOnce = true;
+        FormShow();
+        m_placement->placeOnFirstShow();
+    }
+    QWidget::setVisible(visible);
 }
 
 void TForm_Treeweigh::FormShow()
@@ -193,30 +194,13 @@ void TForm_Treeweigh::FormShow()
     L_TotSize->clear();
 }
 
-void TForm_Treeweigh::centreOnNearestScreen()
+// A failed save is shown, and the program ends all the same: only the
+// placement is lost, and the user is never kept from quitting.
+void TForm_Treeweigh::savePlacement()
 {
-    const QRect outer = frameGeometry();
-    QScreen* nearest = nullptr;
-    qint64 best = -1;
-    for (QScreen* screen : QGuiApplication::screens()) {
-        const QRect area = screen->geometry();
-        if (area.contains(outer.center())) {
-            nearest = screen;
-            break;
-        }
-        const QPoint d = area.center() - outer.center();
-        const qint64 distance = qint64(d.x()) * d.x() + qint64(d.y()) * d.y();
-        if (best < 0 || distance < best) {
-            best = distance;
-            nearest = screen;
-        }
-    }
-    if (!nearest)
-        return;
-    const QRect area = nearest->availableGeometry();
-    const int left = std::max(area.left(), area.left() + (area.width() - outer.width()) / 2);
-    const int top = std::max(area.top(), area.top() + (area.height() - outer.height()) / 2);
-    move(left, top);
+    TreeWeighApplication::runHandler([this] {
+        UnitRegistryFunctions::SaveFormPosition(kApplicationKey, this);
+    });
 }
 
 void TForm_Treeweigh::closeEvent(QCloseEvent* event)
@@ -228,13 +212,11 @@ void TForm_Treeweigh::closeEvent(QCloseEvent* event)
 
 void TForm_Treeweigh::FormClose(QCloseEvent* event)
 {
-    // Until the placement is saved the close stands refused, so that a failed
-    // save leaves the window open.
-    event->ignore();
-    UnitRegistryFunctions::SaveFormPosition(kApplicationKey, this);
+    savePlacement();
     if (m_running) {
         // The run goes on to its end with the window on screen; the program
         // ends when it has returned.
+        event->ignore();
         m_endAfterRun = true;
         return;
     }
@@ -246,7 +228,7 @@ void TForm_Treeweigh::I_CloseClick()
     TreeWeighApplication::runHandler([&] {
         if (isSecondClickOnAbort())
             return;
-        UnitRegistryFunctions::SaveFormPosition(kApplicationKey, this);
+        savePlacement();
         // Ends the event loop without closing the window a second time.
         QCoreApplication::exit(0);
     });

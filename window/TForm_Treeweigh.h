@@ -11,6 +11,7 @@
 #include <array>
 
 class TreeWeighScan;
+class WindowPlacement;
 
 // The program's one window. Its controls are public members named as the
 // layout file names them; it provides the scan engine's view operations and
@@ -33,10 +34,15 @@ public:
     void RunTreeWeigh();
 
     // The window's minimum size, outer (frame included).
-    QSize minimumOuterSize() const { return m_minOuter; }
+    QSize minimumOuterSize() const;
     void setMinimumOuterHeight(int height);
     // The outer height as the user sees it.
     int outerHeight() const;
+    // Where the window is first shown, and its minimum size.
+    const WindowPlacement& placement() const { return *m_placement; }
+
+    // Runs the show handler once, right before the window is first shown.
+    void setVisible(bool visible) override;
 
     // Shows the progress texts that a run wrote since the last repaint.
     void showPendingCaptions();
@@ -74,17 +80,15 @@ public slots:
 
 protected:
     bool event(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void FormClose(QCloseEvent* event);
-    void centreOnNearestScreen();
-    void applyMinimumSize();
+    void savePlacement();
     bool isSecondClickOnAbort() const;
 
     TreeWeighScan* m_scan = nullptr;
-    QSize m_minOuter;
+    WindowPlacement* m_placement = nullptr;
     bool m_shownOnce = false;
     bool m_running = false;
     bool m_endAfterRun = false;

@@ -7,13 +7,16 @@
 #include "UnitRegistryFunctions.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <optional>
+#include <random>
 
 using namespace UnitRegistryFunctions;
 
@@ -49,6 +52,35 @@ protected:
     {
         QFile file(filePath());
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    // Writes the file byte for byte.
+    void storeBytes(const QByteArray& bytes) const
+    {
+        QDir().mkpath(QFileInfo(filePath()).absolutePath());
+        QFile file(filePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+
+    static QByteArray bytesOf(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // The names in the settings folder, sorted.
+    QStringList folderNames() const
+    {
+        const QDir folder(QFileInfo(filePath()).absolutePath());
+        return folder.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    QStringList storedLines() const
+    {
+        QStringList lines = fileText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        lines.sort();
+        return lines;
     }
 };
 
@@ -165,6 +197,122 @@ TEST_F(PlacementStore, AnUnwritableFolderFailsTheSaveAtTheFirstValue)
 
     EXPECT_NO_THROW(LoadFormPosition(kApp, &window));
     EXPECT_EQ(window.geometry(), QRect(50, 60, 400, 300));
+}
+
+// Bytes of a file that another program, a crash or a careless edit left
+// where the settings file belongs.
+QByteArray randomBytes()
+{
+    std::mt19937 generator(20240611);
+    QByteArray bytes(65536, Qt::Uninitialized);
+    for (char& byte : bytes)
+        byte = char(generator() & 0xff);
+    return bytes;
+}
+
+struct ForeignFile {
+    const char* name;
+    QByteArray bytes;
+};
+
+void PrintTo(const ForeignFile& c, std::ostream* os) { *os << c.name; }
+
+class ForeignFiles : public PlacementStore, public ::testing::WithParamInterface<ForeignFile> {};
+
+// The file is renamed, not deleted, and a fresh one is written: the save
+// succeeds at the first attempt, and the next start reads what it wrote.
+TEST_P(ForeignFiles, AreSetAsideAndAFreshFileIsWritten)
+{
+    storeBytes(GetParam().bytes);
+    window.setGeometry(10, 20, 700, 500);
+
+    EXPECT_NO_THROW(SaveFormPosition(kApp, &window));
+
+    EXPECT_EQ(folderNames(),
+              (QStringList{QStringLiteral("BrTreeWeigh.conf"), QStringLiteral("BrTreeWeigh.conf.unreadable")}));
+    EXPECT_EQ(bytesOf(filePath() + QLatin1String(".unreadable")), GetParam().bytes);
+    EXPECT_EQ(storedLines(), (QStringList{QStringLiteral("Form_Treeweigh_Height=500"), QStringLiteral("Form_Treeweigh_Left=10"),
+                                          QStringLiteral("Form_Treeweigh_Top=20"), QStringLiteral("Form_Treeweigh_Width=700"),
+                                          QStringLiteral("[Form_Treeweigh]")}));
+    QWidget restored;
+    restored.setObjectName(QStringLiteral("Form_Treeweigh"));
+    LoadFormPosition(kApp, &restored);
+    EXPECT_EQ(restored.geometry(), QRect(10, 20, 700, 500));
+}
+
+// A start that meets such a file applies nothing from it and sets it aside.
+TEST_P(ForeignFiles, AreSetAsideByALoadWithNothingApplied)
+{
+    storeBytes(GetParam().bytes);
+    LoadFormPosition(kApp, &window);
+    EXPECT_EQ(window.geometry(), QRect(50, 60, 400, 300));
+    EXPECT_EQ(bytesOf(filePath() + QLatin1String(".unreadable")), GetParam().bytes);
+    EXPECT_FALSE(QFileInfo::exists(filePath()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ForeignFiles,
+    ::testing::Values(
+        ForeignFile{"AStrayLine", "[Form_Treeweigh]\nForm_Treeweigh_Top=5\na\nForm_Treeweigh_Left=7\n"},
+        ForeignFile{"RandomBytes", randomBytes()},
+        ForeignFile{"AHashComment", "# written by hand\n[Form_Treeweigh]\nForm_Treeweigh_Top=5\n"},
+        ForeignFile{"AnUnclosedGroup", "[Form_Treeweigh\nForm_Treeweigh_Top=5\n"},
+        ForeignFile{"TextCutShortBySemicolon", "[Form_Treeweigh]\nleft over ;Form_Treeweigh_Top=5\n"},
+        ForeignFile{"ANulByte",
+                    [] {
+                        static const char bytes[] = "[Form_Treeweigh]\nForm_Treeweigh_Top=5\0\n";
+                        return QByteArray(bytes, sizeof bytes - 1);
+                    }()},
+        ForeignFile{"Latin1Text", "[Form_Treeweigh]\nNote=caf\xe9\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What the store reads as its own stays where it is, and is read.
+TEST_F(PlacementStore, FilesReadAsItsOwnAreKept)
+{
+    const char* const bodies[] = {
+        "; kept by hand\n[Form_Treeweigh]\nForm_Treeweigh_Top=5\nForm_Treeweigh_Left=7\n",
+        "[Form_Treeweigh]\r\nForm_Treeweigh_Top=5\r\nForm_Treeweigh_Left=7\r\n",
+        "\xEF\xBB\xBF[Form_Treeweigh]\nForm_Treeweigh_Top=5\nForm_Treeweigh_Left=7\n",
+        "[Other]\nNote=\"a;b # c\"\n\n\n[Form_Treeweigh]\n  Form_Treeweigh_Top = 5\nForm_Treeweigh_Left=7 ; left\n",
+    };
+    for (const char* body : bodies) {
+        storeBytes(body);
+        window.setGeometry(50, 60, 400, 300);
+        LoadFormPosition(kApp, &window);
+        EXPECT_EQ(window.geometry(), QRect(7, 5, 400, 300)) << body;
+        EXPECT_EQ(folderNames(), QStringList{QStringLiteral("BrTreeWeigh.conf")}) << body;
+    }
+}
+
+// Neither a FIFO (reading it would wait for a writer) nor a folder is a
+// settings file.
+TEST_F(PlacementStore, WhatIsNoFileAtAllIsSetAsideUnopened)
+{
+    for (const char* kind : {"fifo", "folder"}) {
+        config.folder("BrTreeWeigh");
+        if (kind == std::string("fifo"))
+            config.fifo("BrTreeWeigh/BrTreeWeigh.conf");
+        else
+            config.folder("BrTreeWeigh/BrTreeWeigh.conf");
+        EXPECT_NO_THROW(SaveFormPosition(kApp, &window)) << kind;
+        EXPECT_EQ(fileText().count(QStringLiteral("Form_Treeweigh_")), 4) << kind;
+        QDir(QFileInfo(filePath()).absolutePath()).removeRecursively();
+    }
+}
+
+// Each file set aside keeps its own name; none replaces another.
+TEST_F(PlacementStore, EveryFileSetAsideIsKept)
+{
+    for (const char* body : {"first\n", "second\n", "third\n"}) {
+        storeBytes(body);
+        SaveFormPosition(kApp, &window);
+    }
+    EXPECT_EQ(folderNames(), (QStringList{QStringLiteral("BrTreeWeigh.conf"), QStringLiteral("BrTreeWeigh.conf.unreadable"),
+                                          QStringLiteral("BrTreeWeigh.conf.unreadable.2"),
+                                          QStringLiteral("BrTreeWeigh.conf.unreadable.3")}));
+    EXPECT_EQ(bytesOf(filePath() + QLatin1String(".unreadable")), "first\n");
+    EXPECT_EQ(bytesOf(filePath() + QLatin1String(".unreadable.2")), "second\n");
+    EXPECT_EQ(bytesOf(filePath() + QLatin1String(".unreadable.3")), "third\n");
 }
 
 // Counts what reaches the store, and fails the write of one value.

@@ -160,18 +160,15 @@ TEST_F(Behaviour, ExitAndCloseEachSaveThePlacementOnce)
     EXPECT_TRUE(gReportedErrors.isEmpty());
 }
 
-TEST_F(Behaviour, AFailedSaveShowsItsErrorAndKeepsTheWindowOpen)
+// A save that fails part-way loses the placement only: its error is shown
+// once, and the window closes all the same.
+TEST_F(Behaviour, ASaveFailingPartWayIsReportedOnceAndTheWindowCloses)
 {
     showWindow();
     CountingStore::failOn = QStringLiteral("Form_Treeweigh_Left");
-    click(child<QWidget>("I_Close"));
-    EXPECT_FALSE(form->close());
-    EXPECT_FALSE(form->isHidden());
-    const QString error = QStringLiteral("Failed to set data for 'Form_Treeweigh_Left'");
-    EXPECT_EQ(gReportedErrors, QStringList({error, error})) << "one box for Exit, one for the close";
-    // Close is tried again once the store works.
-    CountingStore::failOn.clear();
     EXPECT_TRUE(form->close());
+    EXPECT_TRUE(form->isHidden());
+    EXPECT_EQ(gReportedErrors, QStringList{QStringLiteral("Failed to set data for 'Form_Treeweigh_Left'")});
 }
 
 TEST_F(Behaviour, AStoredPlacementRestoresTheSizeCentredOnTheNearestScreen)

@@ -7,6 +7,7 @@
 #include "TreeWeighApplication.h"
 #include "TreeWeighScan.h"
 #include "UnitRegistryFunctions.h"
+#include "WindowPlacement.h"
 
 #include <QTest>
 #include <QtWidgets/qtestsupport_widgets.h>
@@ -59,7 +60,8 @@ protected:
             [](UnitRegistryFunctions::RegistryRoot) { return std::make_unique<IniSettingsStore>(); });
     }
 
-    // Creates and shows the window; `beforeShow` may store a placement first.
+    // Creates and shows the window, and waits until it has taken its place
+    // in its frame.
     void showWindow()
     {
         form = std::make_unique<TForm_Treeweigh>();
@@ -67,6 +69,7 @@ protected:
         form->attachScan(scan.get());
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !form->placement().waitingForFrame(); }));
     }
 
     template <typename T>

@@ -7,8 +7,9 @@ QStringList gReportedErrors;
 int main(int argc, char* argv[])
 {
     // No display needed: test discovery runs the binary outside ctest too.
+    // Two screens side by side, the primary one 1600 x 1200.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" TREEWEIGH_OFFSCREEN_SCREENS);
     TreeWeighApplication::prepareEnvironment();
     TreeWeighApplication app(argc, argv);
     app.setErrorReporter([](const QString& text) { gReportedErrors << text; });
