@@ -3,10 +3,12 @@
 #include "FolderSource.h"
 #include "NumberFormat.h"
 #include "ScanState.h"
+#include "WalkOptions.h"
 
 #include <QByteArray>
 
 #include <cstdint>
+#include <utility>
 
 class ScanView;
 
@@ -39,6 +41,10 @@ public:
     // Whether a helper thread reads folders ahead of the walk (the default).
     void setLookAhead(bool enabled) { m_lookAheadEnabled = enabled; }
 
+    // What the next runs walk and how they size entries.
+    void setWalkOptions(WalkOptions options) { m_walkOptions = std::move(options); }
+    const WalkOptions& walkOptions() const { return m_walkOptions; }
+
     void GetSubTreeWeighs();
     // Walks one folder: the start folder when `parent` is null, else the
     // subfolder `parent` listed last.
@@ -64,5 +70,6 @@ private:
     ScanView& m_view;
     const NumberFormat m_format;
     bool m_lookAheadEnabled = true;
+    WalkOptions m_walkOptions;
     QByteArray m_startBytes; // the start folder as it is opened, ending with a slash
 };
