@@ -19,6 +19,7 @@ namespace {
 
 enum class OptionId {
     Mode = 256, // past every character, so no short option is taken by mistake
+    Format,
     Size,
     NoCascade,
     TopLevelOnly,
@@ -40,6 +41,9 @@ struct OptionEntry {
 
 constexpr OptionEntry kOptions[] = {
     {"mode", OptionId::Mode, "MODE", "all (default), files-over or folders-over"},
+    {"format", OptionId::Format, "FORMAT",
+     "html (default), csv or json: the same rows as plain data, sizes in thousands of bytes (size_kB) "
+     "without separators, paths as the names' bytes, the totals last (see the manual page)"},
     {"size", OptionId::Size, "TEXT",
      "threshold of the Over modes in MB, read as the window's size entry reads it (default 100)"},
     {"no-cascade", OptionId::NoCascade, nullptr, "do not walk into subfolders"},
@@ -79,6 +83,17 @@ std::optional<CommandLineOptions::Mode> modeFromText(const QByteArray& text)
         return CommandLineOptions::Mode::FilesOver;
     if (text == "folders-over")
         return CommandLineOptions::Mode::FoldersOver;
+    return std::nullopt;
+}
+
+std::optional<CommandLineOptions::Format> formatFromText(const QByteArray& text)
+{
+    if (text == "html")
+        return CommandLineOptions::Format::Html;
+    if (text == "csv")
+        return CommandLineOptions::Format::Csv;
+    if (text == "json")
+        return CommandLineOptions::Format::Json;
     return std::nullopt;
 }
 
@@ -134,8 +149,9 @@ WorkingFolder WorkingFolder::current()
 QString commandLineUsage()
 {
     QString text = QStringLiteral("Usage: treeweigh-report [OPTION]... FOLDER\n"
-                                  "Walks FOLDER and writes the HTML size report to standard output, then the\n"
-                                  "totals line \"Folders: N, Files: N, Total MB: N\" to standard error.\n"
+                                  "Walks FOLDER and writes the size report to standard output (HTML, or CSV or\n"
+                                  "JSON with --format), then the totals line\n"
+                                  "\"Folders: N, Files: N, Total MB: N\" to standard error.\n"
                                   "\n"
                                   "Options:\n");
     for (const OptionEntry& entry : kOptions) {
@@ -217,6 +233,13 @@ ParsedCommandLine parseCommandLine(const QByteArrayList& arguments, const Workin
                 return failure(
                     QStringLiteral("unknown mode '%1' (all, files-over or folders-over)").arg(textOf(value)));
             options.mode = *mode;
+            break;
+        }
+        case int(OptionId::Format): {
+            const auto format = formatFromText(value);
+            if (!format)
+                return failure(QStringLiteral("unknown format '%1' (html, csv or json)").arg(textOf(value)));
+            options.format = *format;
             break;
         }
         case int(OptionId::Size):

@@ -10,8 +10,10 @@
 // controls as the program starts.
 struct CommandLineOptions {
     enum class Mode { All, FilesOver, FoldersOver };
+    enum class Format { Html, Csv, Json };
 
     Mode mode = Mode::All;
+    Format format = Format::Html;
     QString sizeText = QStringLiteral("100");
     bool cascade = true;
     bool topLevelOnly = true;

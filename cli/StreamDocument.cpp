@@ -20,6 +20,12 @@ void StreamDocument::write(const QString& text)
     check();
 }
 
+void StreamDocument::write(std::string_view bytes)
+{
+    std::fwrite(bytes.data(), 1, bytes.size(), m_stream);
+    check();
+}
+
 void StreamDocument::close()
 {
     std::fflush(m_stream);

@@ -1,17 +1,20 @@
 #pragma once
 
+#include "ReportByteStream.h"
 #include "ReportDocument.h"
 
 #include <cstdio>
 
-// The report written straight to a stream as UTF-8, piece by piece, so that
-// memory does not grow with the report. A failed write ends the run.
-class StreamDocument : public ReportDocument {
+// The report written straight to a stream, piece by piece, so that memory
+// does not grow with the report: HTML text as UTF-8, or the bytes of a CSV
+// or JSON report. A failed write ends the run.
+class StreamDocument : public ReportDocument, public ReportByteStream {
 public:
     explicit StreamDocument(std::FILE* stream);
 
     void clear() override;
     void write(const QString& text) override;
+    void write(std::string_view bytes) override;
     void close() override;
 
 private:

@@ -3,6 +3,8 @@
 
 #include "CommandLineOptions.h"
 #include "CommandLineView.h"
+#include "CsvReportFormat.h"
+#include "JsonReportFormat.h"
 #include "NumberFormat.h"
 #include "ScanErrors.h"
 #include "StreamDocument.h"
@@ -20,6 +22,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -118,6 +121,14 @@ int main(int argc, char* argv[])
     CommandLineView view(options, document, ::isatty(STDERR_FILENO) ? stderr : nullptr, numberFormat);
     TreeWeighScan scan(view, numberFormat);
     scan.setLookAhead(options.lookAhead);
+    // CSV and JSON take the HTML report's place; without --format the run
+    // writes HTML into the document.
+    std::optional<CsvReportFormat> csv;
+    std::optional<JsonReportFormat> json;
+    if (options.format == CommandLineOptions::Format::Csv)
+        scan.setReportFormats({&csv.emplace(document)});
+    else if (options.format == CommandLineOptions::Format::Json)
+        scan.setReportFormats({&json.emplace(document)});
     // Until here a signal ends the program at once, with nothing written; from
     // here on the report is begun, and a signal completes it.
     StopSignals stopSignals;

@@ -3,7 +3,7 @@
 #include "TreeWeighScan.h"
 
 #include "CheckedArithmetic.h"
-#include "ReportDocument.h"
+#include "RelativeBytesScope.h"
 #include "ReportTexts.h"
 #include "ScanErrors.h"
 #include "ScanView.h"
@@ -16,18 +16,6 @@ QString displayName(std::string_view bytes)
 {
     // Names are bytes; only what is shown is decoded (invalid bytes as U+FFFD).
     return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
-// Blanks and control characters around a file row's path are dropped.
-QString trimControls(const QString& text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text[first].unicode() <= 32)
-        ++first;
-    while (last > first && text[last - 1].unicode() <= 32)
-        --last;
-    return text.mid(first, last - first);
 }
 
 } // namespace
@@ -69,6 +57,7 @@ Real TreeWeighScan::SubTreeWeigh(const QString& cStartFrom, FolderSource& source
             nTotDirs += 1;
             if (m_view.subDirsChecked()) {
                 const QString cChild = cStartFrom + displayName(entry.name) + QLatin1Char('/');
+                const RelativeBytesScope childBytes(m_relativeBytes, entry.name);
                 const Real r = SubTreeWeigh(cChild, source, listing.get());
                 AddToTotal(r, checked::narrow<std::int16_t>(nLevel), cChild);
             }
@@ -80,8 +69,9 @@ Real TreeWeighScan::SubTreeWeigh(const QString& cStartFrom, FolderSource& source
                 nTotFiles += 1;
                 if (m_view.filesOverChecked()) {
                     nTotSize += k;
-                    const QString path = trimControls(relativePath(cStartFrom + displayName(entry.name)));
-                    vReport->write(ReportTexts::fileRow(m_format, k / 1000.0, path));
+                    writeRow(&ReportFormat::fileRow,
+                             FileReportRow{k, relativePath(cStartFrom + displayName(entry.name)), m_relativeBytes,
+                                           entry.name});
                 }
                 if (std::fmod(std::trunc(nTotFiles), 1000.0) == 0) {
                     m_view.setNumFilesCaption(m_format.format(nTotFiles, 0));
@@ -102,9 +92,7 @@ Real TreeWeighScan::SubTreeWeigh(const QString& cStartFrom, FolderSource& source
         nMaxLevel = checked::narrow<std::int16_t>(L);
 
     // Debug row.
-    LogDebug(QStringLiteral("SubTreeWeigh()"), [&] {
-        return ReportTexts::debugLevelText(m_format, L, nMaxLevel, nOwnSum, relativePath(cStartFrom));
-    });
+    LogDebug(DebugStep::FolderWalked, L, nOwnSum, cStartFrom);
 
     // Back to the parent's level.
     nLevel = checked::sub(nLevel, 1);
@@ -122,9 +110,7 @@ void TreeWeighScan::AddToTotal(Real /*nThisSize*/, std::int16_t nThisLevel, cons
         S += aLevels[i].nSize;
 
     // Debug row, for every roll-up.
-    LogDebug(QStringLiteral("AddToTotal()"), [&] {
-        return ReportTexts::debugLevelText(m_format, nThisLevel, nMaxLevel, S, relativePath(cDirName));
-    });
+    LogDebug(DebugStep::RolledUp, nThisLevel, S, cDirName);
 
     // With top-level totals only, deeper folders pile up in the table.
     // A file list has no folder rows.
@@ -138,18 +124,9 @@ void TreeWeighScan::AddToTotal(Real /*nThisSize*/, std::int16_t nThisLevel, cons
 
 void TreeWeighScan::writeFolderRowAndClear(Real S, std::int16_t nThisLevel, const QString& cDirName)
 {
-    // Path text and level label.
-    QString cPathText = ReportTexts::escapeHtml(relativePath(cDirName));
-    QString cLevelLabel;
-    if (nMaxLevel > 1) {
-        cLevelLabel = QString::number(nMaxLevel);
-    } else if (m_view.mainOnlyChecked()) {
-        cLevelLabel = QStringLiteral("Main");
-        cPathText = QLatin1String("<b>") + ReportTexts::escapeHtml(m_view.startDirectory())
-            + QLatin1String("</b>");
-    } else {
-        cLevelLabel = QStringLiteral("1");
-    }
+    // Path and level label: the start folder itself on a top-level-only
+    // run's "Main" row.
+    const bool mainLabel = nMaxLevel <= 1 && m_view.mainOnlyChecked();
 
     // The row, unless the Folders Over threshold keeps it out.
     if (!m_view.foldersOverChecked() || S > nMinSize) {
@@ -157,8 +134,17 @@ void TreeWeighScan::writeFolderRowAndClear(Real S, std::int16_t nThisLevel, cons
         Real nFolders = 0;
         GetTotSubs(checked::narrow<std::int16_t>(checked::add(nThisLevel, 1)), nFiles, nFolders);
         cAltClass = cAltClass.isEmpty() ? ReportTexts::altClass() : QString();
-        vReport->write(ReportTexts::folderRow(m_format, cAltClass, S / 1000.0, cLevelLabel, nFiles,
-                                              nFolders, cPathText));
+        const FolderReportRow row{!cAltClass.isEmpty(),
+                                  S,
+                                  mainLabel,
+                                  nMaxLevel > 1 ? nMaxLevel : std::int16_t{1},
+                                  nFiles,
+                                  nFolders,
+                                  mainLabel ? m_view.startDirectory() : relativePath(cDirName),
+                                  mainLabel ? std::string_view(m_startDirectoryBytes.constData(),
+                                                               std::size_t(m_startDirectoryBytes.size()))
+                                            : std::string_view(m_relativeBytes)};
+        writeRow(&ReportFormat::folderRow, row);
         nTotSize += S;
     }
 

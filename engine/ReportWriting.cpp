@@ -1,9 +1,7 @@
-// The report document of a run and its debug rows.
+// The report of a run: its document, and the formats its rows go to.
 
 #include "TreeWeighScan.h"
 
-#include "ReportDocument.h"
-#include "ReportTexts.h"
 #include "ScanView.h"
 
 void TreeWeighScan::obtainReportDocument()
@@ -13,7 +11,38 @@ void TreeWeighScan::obtainReportDocument()
     vReport = &m_view.reportDocument();
 }
 
-void TreeWeighScan::writeDebugRow(const QString& cProc, const QString& cLog)
+void TreeWeighScan::beginReport()
 {
-    vReport->write(ReportTexts::debugRow(cProc, cLog));
+    m_runFormats = m_formats;
+    if (m_runFormats.empty()) {
+        m_html.emplace(*vReport, m_format);
+        m_runFormats.push_back(&*m_html);
+    }
+    const bool fileList = m_view.filesOverChecked();
+    for (ReportFormat* format : m_runFormats)
+        format->begin(fileList);
+}
+
+void TreeWeighScan::finishReport(RunEnd end, const QString& error)
+{
+    const ReportTotals totals{nTotSize, nTotFiles, nTotDirs, end, error};
+    if (end != RunEnd::Failed) {
+        for (ReportFormat* format : m_runFormats)
+            format->finish(totals);
+        return;
+    }
+    // The run's own error is the one to show; a format that cannot even say
+    // so (its stream is the one that failed) is left as it is.
+    for (ReportFormat* format : m_runFormats) {
+        try {
+            format->fail(totals);
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+void TreeWeighScan::writeDebugRow(DebugStep step, std::int32_t level, Real size, const QString& cDirName)
+{
+    writeRow(&ReportFormat::debugRow, DebugReportRow{step, level, nMaxLevel, size, relativePath(cDirName),
+                                                     m_relativeBytes});
 }

@@ -5,8 +5,6 @@
 #include "CheckedArithmetic.h"
 #include "DirectFolderSource.h"
 #include "LookAheadFolderSource.h"
-#include "ReportDocument.h"
-#include "ReportTexts.h"
 #include "ScanErrors.h"
 #include "ScanView.h"
 #include "ThresholdText.h"
@@ -41,18 +39,20 @@ void TreeWeighScan::RunTreeWeigh()
     obtainReportDocument();
 
     // Head and the table header of the mode.
-    vReport->clear();
-    vReport->write(ReportTexts::head());
-    vReport->write(m_view.filesOverChecked() ? ReportTexts::fileListHeader()
-                                             : ReportTexts::folderHeader());
+    beginReport();
 
-    // The walk.
+    // The walk. An error ends it; the formats that can still close their
+    // document say why, and the error goes on to the caller.
     bAbort = false;
-    GetSubTreeWeighs();
+    try {
+        GetSubTreeWeighs();
+    } catch (const std::exception& error) {
+        finishReport(RunEnd::Failed, QString::fromUtf8(error.what()));
+        throw;
+    }
 
     // Footer; the closed report stays on show until the next run.
-    vReport->write(ReportTexts::footer());
-    vReport->close();
+    finishReport(bAbort ? RunEnd::Aborted : RunEnd::Complete);
 }
 
 void TreeWeighScan::GetSubTreeWeighs()
@@ -82,11 +82,13 @@ void TreeWeighScan::GetSubTreeWeighs()
         throw ERangeError();
     const QString cStartPath = directory.endsWith(QLatin1Char('/')) ? directory
                                                                      : directory + QLatin1Char('/');
-    m_startBytes = m_view.startDirectoryBytes();
+    m_startDirectoryBytes = m_view.startDirectoryBytes();
+    m_startBytes = m_startDirectoryBytes;
     if (!m_startBytes.endsWith('/'))
         m_startBytes += '/';
 
-    // Where relative paths start.
+    // Where relative paths start, as text and as bytes.
+    m_relativeBytes = "./";
     nBaseLen = checked::narrow<std::int16_t>(cStartPath.size());
 
     // Walk the start folder, a helper thread reading folders ahead of it.

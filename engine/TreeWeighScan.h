@@ -1,20 +1,26 @@
 #pragma once
 
 #include "FolderSource.h"
+#include "HtmlReportFormat.h"
 #include "NumberFormat.h"
+#include "ReportFormat.h"
 #include "ScanState.h"
 #include "WalkOptions.h"
 
 #include <QByteArray>
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 class ScanView;
 
 // One scan run, from the Start command to the closed report: the run's
 // settings and progress display (ScanRun.cpp), the walk and the per-level
-// tally (FolderTally.cpp), and the report's debug rows (ReportWriting.cpp).
+// tally (FolderTally.cpp), and handing the rows to the report's formats
+// (ReportWriting.cpp).
 // The state outlives each run; the window (or the command-line tool) keeps
 // one instance for the program's lifetime and provides the view operations.
 class TreeWeighScan : private ScanState {
@@ -45,24 +51,35 @@ public:
     void setWalkOptions(WalkOptions options) { m_walkOptions = std::move(options); }
     const WalkOptions& walkOptions() const { return m_walkOptions; }
 
+    // The formats the next runs hand their rows to, in this order. None (the
+    // default): the HTML report, written into the view's report document.
+    void setReportFormats(std::vector<ReportFormat*> formats) { m_formats = std::move(formats); }
+
     void GetSubTreeWeighs();
     // Walks one folder: the start folder when `parent` is null, else the
     // subfolder `parent` listed last.
     Real SubTreeWeigh(const QString& cStartFrom, FolderSource& source, OpenFolder* parent);
     void AddToTotal(Real nThisSize, std::int16_t nThisLevel, const QString& cDirName);
     void GetTotSubs(std::int16_t nThisLevel, Real& nFiles, Real& nFolders);
-    // A debug row when the run's debug switch is on. The row's text is made
-    // by `makeLog`, called only then: the walk pays nothing for it otherwise.
-    template <typename MakeLog>
-    void LogDebug(const QString& cProc, MakeLog&& makeLog)
+    // A debug row when the run's debug switch is on; the walk pays nothing
+    // for it otherwise.
+    void LogDebug(DebugStep step, std::int32_t level, Real size, const QString& cDirName)
     {
         if (bDebug)
-            writeDebugRow(cProc, makeLog());
+            writeDebugRow(step, level, size, cDirName);
     }
 
 private:
     void obtainReportDocument();
-    void writeDebugRow(const QString& cProc, const QString& cLog);
+    void beginReport();
+    void finishReport(RunEnd end, const QString& error = {});
+    void writeDebugRow(DebugStep step, std::int32_t level, Real size, const QString& cDirName);
+    template <typename Row>
+    void writeRow(void (ReportFormat::*write)(const Row&), const Row& row)
+    {
+        for (ReportFormat* format : m_runFormats)
+            (format->*write)(row);
+    }
     QString relativePath(const QString& path) const;
     void writeFolderRowAndClear(Real nRollUpSize, std::int16_t nThisLevel, const QString& cDirName);
     void showTotals();
@@ -72,4 +89,11 @@ private:
     bool m_lookAheadEnabled = true;
     WalkOptions m_walkOptions;
     QByteArray m_startBytes; // the start folder as it is opened, ending with a slash
+    QByteArray m_startDirectoryBytes; // the start folder as the view gives it
+    // "./" and the names of the folders being walked, each with a closing
+    // slash: the relative path of the current folder as bytes.
+    std::string m_relativeBytes;
+    std::vector<ReportFormat*> m_formats;
+    std::optional<HtmlReportFormat> m_html;
+    std::vector<ReportFormat*> m_runFormats; // where this run's rows go
 };

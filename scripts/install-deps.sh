@@ -20,6 +20,8 @@ packages=(
   # the manual page of treeweigh-report (made from its --help), the Debian
   # packages (dpkg-shlibdeps) and their checks
   help2man dpkg-dev groff-base desktop-file-utils appstream lintian
+  # the CSV and JSON reports are read back by a test with python3 and jq
+  python3 jq
 )
 
 missing=()

@@ -22,6 +22,7 @@ TEST(CommandLineOptions, DefaultsAreTheWindowAtStartUp)
     EXPECT_TRUE(parsed.options->cascade);
     EXPECT_TRUE(parsed.options->topLevelOnly);
     EXPECT_FALSE(parsed.options->debug);
+    EXPECT_EQ(parsed.options->format, CommandLineOptions::Format::Html);
 }
 
 TEST(CommandLineOptions, FolderIsMadeAbsoluteAndCleanedLexically)
@@ -41,14 +42,18 @@ TEST(CommandLineOptions, FolderIsMadeAbsoluteAndCleanedLexically)
 TEST(CommandLineOptions, EveryOptionInBothSpellings)
 {
     const auto parsed =
-        parse({"--mode=files-over", "--size", " 0x10", "--no-cascade", "--all-levels", "--debug", "--", "--odd-name"});
+        parse({"--mode=files-over", "--size", " 0x10", "--no-cascade", "--all-levels", "--debug", "--format", "csv",
+               "--", "--odd-name"});
     ASSERT_TRUE(parsed.options) << parsed.error.toStdString();
     EXPECT_EQ(parsed.options->mode, CommandLineOptions::Mode::FilesOver);
     EXPECT_EQ(parsed.options->sizeText, QStringLiteral(" 0x10"));
     EXPECT_FALSE(parsed.options->cascade);
     EXPECT_FALSE(parsed.options->topLevelOnly);
     EXPECT_TRUE(parsed.options->debug);
+    EXPECT_EQ(parsed.options->format, CommandLineOptions::Format::Csv);
     EXPECT_EQ(parsed.options->folder, QByteArray("/home/user/--odd-name"));
+    EXPECT_EQ(parse({"--format=json", "x"}).options->format, CommandLineOptions::Format::Json);
+    EXPECT_EQ(parse({"--format=csv", "--format=html", "x"}).options->format, CommandLineOptions::Format::Html);
 }
 
 TEST(CommandLineOptions, ArgumentsAreTakenAsTheirBytes)
@@ -109,6 +114,9 @@ TEST(CommandLineOptions, RefusalsNameTheWordAndTheReason)
         {{"--debug=yes", "x"}, "option --debug takes no value"},
         {{"--no", "x"}, "option --no is ambiguous (--no-cascade, --no-look-ahead)"},
         {{"--mode=up", "x"}, "unknown mode 'up' (all, files-over or folders-over)"},
+        {{"--format=xml", "x"}, "unknown format 'xml' (html, csv or json)"},
+        {{"--format=CSV", "x"}, "unknown format 'CSV' (html, csv or json)"},
+        {{"x", "--format"}, "option --format needs a value"},
     };
     for (const auto& c : cases) {
         const auto parsed = parse(c.arguments);

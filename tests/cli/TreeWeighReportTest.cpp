@@ -139,6 +139,7 @@ TEST_F(TreeWeighReport, WrongUseExitsTwoWithNothingOnStdout)
     const std::vector<std::vector<std::string>> cases = {
         {},
         {"--mode", "sideways", tree.path("Data")},
+        {"--format", "xml", tree.path("Data")},
         {"--frobnicate", tree.path("Data")},
         {tree.path("missing")},
         {tree.path("plain")},

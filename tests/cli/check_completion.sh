@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The bash completion offers every option --help lists (and no other), the
-# words of --mode in both spellings, and folders (not files) for FOLDER.
+# words of --mode and --format in both spellings, and folders (not files) for FOLDER.
 #   check_completion.sh TREEWEIGH_REPORT COMPLETION_FILE
 set -uo pipefail
 tool=$1
@@ -28,6 +28,10 @@ modes=$'all\nfiles-over\nfolders-over'
 expect "--mode " "$modes" "$(complete_words treeweigh-report --mode '')"
 expect "--mode=fi" "files-over" "$(complete_words treeweigh-report --mode = fi)"
 expect "--size " "" "$(complete_words treeweigh-report --size '')"
+
+formats=$'csv\nhtml\njson'
+expect "--format " "$formats" "$(complete_words treeweigh-report --format '')"
+expect "--format=j" "json" "$(complete_words treeweigh-report --format = j)"
 
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT

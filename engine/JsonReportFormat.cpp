@@ -1,0 +1,114 @@
+#include "JsonReportFormat.h"
+
+#include "DataTexts.h"
+#include "ReportByteStream.h"
+
+using DataTexts::appendJsonString;
+using DataTexts::appendNumber;
+
+JsonReportFormat::JsonReportFormat(ReportByteStream& stream) : m_stream(stream) {}
+
+void JsonReportFormat::begin(bool fileList)
+{
+    m_firstRow = true;
+    m_stream.write(fileList ? std::string_view("{\"list\":\"files\",\"rows\":[") : "{\"list\":\"folders\",\"rows\":[");
+}
+
+void JsonReportFormat::startRow(const char* kind)
+{
+    // Rows are separated, not terminated, by commas.
+    m_line = m_firstRow ? "\n{\"kind\":\"" : ",\n{\"kind\":\"";
+    m_firstRow = false;
+    m_line += kind;
+    m_line += '"';
+}
+
+void JsonReportFormat::appendPath(const QString& path, std::string_view bytes)
+{
+    const QByteArray text = path.toUtf8();
+    const std::string_view textView(text.constData(), static_cast<std::size_t>(text.size()));
+    m_line += ",\"path\":";
+    appendJsonString(m_line, textView);
+    if (textView != bytes) {
+        m_line += ",\"path_base64\":\"";
+        DataTexts::appendBase64(m_line, bytes);
+        m_line += '"';
+    }
+}
+
+void JsonReportFormat::fileRow(const FileReportRow& row)
+{
+    startRow("file");
+    m_line += ",\"size_kB\":";
+    appendNumber(m_line, row.sizeThousands);
+    m_path.assign(row.folderBytes);
+    m_path += row.nameBytes;
+    appendPath(row.path, m_path);
+    m_line += '}';
+    m_stream.write(m_line);
+}
+
+void JsonReportFormat::folderRow(const FolderReportRow& row)
+{
+    startRow("folder");
+    m_line += ",\"size_kB\":";
+    appendNumber(m_line, row.sizeThousands);
+    m_line += ",\"level\":\"";
+    if (row.mainLabel)
+        m_line += "Main";
+    else
+        appendNumber(m_line, row.level);
+    m_line += "\",\"files\":";
+    appendNumber(m_line, row.files);
+    m_line += ",\"folders\":";
+    appendNumber(m_line, row.folders);
+    appendPath(row.path, row.pathBytes);
+    m_line += '}';
+    m_stream.write(m_line);
+}
+
+void JsonReportFormat::debugRow(const DebugReportRow& row)
+{
+    startRow("debug");
+    m_line += row.step == DebugStep::FolderWalked ? ",\"step\":\"walked\"" : ",\"step\":\"rolled-up\"";
+    m_line += ",\"level\":";
+    appendNumber(m_line, row.level);
+    m_line += ",\"max_level\":";
+    appendNumber(m_line, row.maxLevel);
+    m_line += ",\"size_kB\":";
+    appendNumber(m_line, row.sizeThousands);
+    appendPath(row.path, row.pathBytes);
+    m_line += '}';
+    m_stream.write(m_line);
+}
+
+void JsonReportFormat::finish(const ReportTotals& totals)
+{
+    writeEnd(totals);
+}
+
+void JsonReportFormat::fail(const ReportTotals& totals)
+{
+    // Whatever ended the run, the object is closed.
+    writeEnd(totals);
+}
+
+void JsonReportFormat::writeEnd(const ReportTotals& totals)
+{
+    m_line = "\n],\n\"totals\":{\"size_kB\":";
+    appendNumber(m_line, totals.sizeThousands);
+    m_line += ",\"files\":";
+    appendNumber(m_line, totals.files);
+    m_line += ",\"folders\":";
+    appendNumber(m_line, totals.folders);
+    m_line += ",\"status\":";
+    m_line += totals.end == RunEnd::Complete ? "\"complete\"" : totals.end == RunEnd::Aborted ? "\"aborted\"" : "\"error\"";
+    if (totals.end == RunEnd::Failed) {
+        m_line += ",\"error\":";
+        const QByteArray message = totals.error.toUtf8();
+        appendJsonString(m_line, std::string_view(message.constData(), static_cast<std::size_t>(message.size())));
+    }
+    m_line += "}}\n";
+    m_stream.write(m_line);
+    m_stream.close();
+}
