@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FolderSource.h"
+#include "HardLinkedFiles.h"
 #include "NumberFormat.h"
 #include "ScanState.h"
 #include "WalkOptions.h"
@@ -64,6 +65,7 @@ private:
     void obtainReportDocument();
     void writeDebugRow(const QString& cProc, const QString& cLog);
     QString relativePath(const QString& path) const;
+    std::int64_t sizeOf(const FolderEntry& entry);
     void writeFolderRowAndClear(Real nRollUpSize, std::int16_t nThisLevel, const QString& cDirName);
     void showTotals();
 
@@ -71,5 +73,6 @@ private:
     const NumberFormat m_format;
     bool m_lookAheadEnabled = true;
     WalkOptions m_walkOptions;
+    HardLinkedFiles m_hardLinkedFiles; // under diskUsage, the files counted so far in this run
     QByteArray m_startBytes; // the start folder as it is opened, ending with a slash
 };
