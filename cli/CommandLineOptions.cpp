@@ -1,5 +1,6 @@
 #include "CommandLineOptions.h"
 
+#include "ExcludePatterns.h"
 #include "ProgramIdentity.h"
 
 #include <QDir>
@@ -11,7 +12,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -26,6 +29,10 @@ enum class OptionId {
     AllLevels,
     Debug,
     NoLookAhead,
+    Exclude,
+    ExcludeFrom,
+    DiskUsage,
+    OneFileSystem = 'x',
     Help = 'h',
     Version = 'V',
 };
@@ -52,13 +59,25 @@ constexpr OptionEntry kOptions[] = {
     {"all-levels", OptionId::AllLevels, nullptr, "one row per folder"},
     {"debug", OptionId::Debug, nullptr, "add the debug rows"},
     {"no-look-ahead", OptionId::NoLookAhead, nullptr, "read folders on one thread only (a baseline for benchmarks)"},
+    {"one-file-system", OptionId::OneFileSystem, nullptr,
+     "do not enter folders on another file system than FOLDER's; they are still counted as folders"},
+    {"exclude", OptionId::Exclude, "GLOB",
+     "leave out every entry that GLOB matches: it is neither counted nor entered (may be given more than once; "
+     "see Exclude patterns below)"},
+    {"exclude-from", OptionId::ExcludeFrom, "FILE",
+     "leave out the entries the patterns in FILE match, one pattern per line; empty lines and lines that start "
+     "with # are skipped, every other byte up to the line's end is the pattern"},
+    {"disk-usage", OptionId::DiskUsage, nullptr,
+     "size each entry by the space it takes on disk (allocated blocks) instead of its length; a file with several "
+     "hard links counts its space once, at the first link met, and its other links count 0 bytes but still count "
+     "as files; folders stay 0 bytes"},
     {"help", OptionId::Help, nullptr, "show this help and exit"},
     {"version", OptionId::Version, nullptr, "show the name and version and exit"},
 };
 
 bool hasShortName(OptionId id)
 {
-    return id == OptionId::Help || id == OptionId::Version;
+    return id == OptionId::Help || id == OptionId::Version || id == OptionId::OneFileSystem;
 }
 
 const OptionEntry* entryOf(int id)
@@ -127,6 +146,46 @@ QString refusalOf(const QByteArray& word, int id, bool valueMissing)
     return QStringLiteral("unknown option --%1").arg(textOf(name));
 }
 
+// The patterns of an exclude file, one a line: an empty line or one that
+// starts with '#' is skipped; every other byte is the pattern's, blanks too.
+// Returns false with `error` set when the file cannot be read or holds a bad
+// pattern.
+bool readExcludeFile(const QByteArray& fileName, std::vector<std::string>& patterns, QString& error)
+{
+    const auto closer = [](std::FILE* f) { std::fclose(f); };
+    const std::unique_ptr<std::FILE, decltype(closer)> file(std::fopen(fileName.constData(), "rbe"), closer);
+    const auto readFailure = [&] {
+        error = QStringLiteral("cannot read the exclude file %1: %2")
+                    .arg(textOf(fileName), QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    };
+    if (!file)
+        return readFailure();
+    std::string contents;
+    char buffer[65536];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;)
+        contents.append(buffer, n);
+    if (std::ferror(file.get()))
+        return readFailure();
+    std::size_t lineNumber = 0;
+    for (std::size_t start = 0; start < contents.size();) {
+        const std::size_t end = std::min(contents.find('\n', start), contents.size());
+        const std::string line = contents.substr(start, end - start);
+        start = end + 1;
+        ++lineNumber;
+        if (line.empty() || line.front() == '#')
+            continue;
+        if (const std::string problem = ExcludePatterns::problemWith(line); !problem.empty()) {
+            error = QStringLiteral("bad exclude pattern '%1' on line %2 of %3: %4")
+                        .arg(textOf(QByteArray::fromStdString(line)), QString::number(lineNumber), textOf(fileName),
+                             QString::fromStdString(problem));
+            return false;
+        }
+        patterns.push_back(line);
+    }
+    return true;
+}
+
 // Lexically, as the folder list would give it: symlinks are not resolved.
 // One character per byte, so that every byte comes back as it was.
 QByteArray cleanPath(const QByteArray& path)
@@ -173,11 +232,25 @@ QString commandLineUsage()
         text += line + QLatin1Char('\n');
     }
     text += QStringLiteral("\n"
+                           "Exclude patterns:\n"
+                           "  A pattern is a shell glob, matched against the bytes of names as fnmatch(3)\n"
+                           "  matches them: * ? [...] and a backslash that takes the next character as it\n"
+                           "  is. A pattern without / is matched against the name of every entry at any\n"
+                           "  depth (*.tmp, .cache). A pattern with / is matched against the entry's path\n"
+                           "  from FOLDER, written ./a/b without a closing /, and there * ? [...] never\n"
+                           "  match a / (./build, ./*/node_modules). A leading dot needs no special care:\n"
+                           "  * matches .git. An empty pattern, an unclosed [, a backslash at the end, and\n"
+                           "  a path that does not start with ./ (or a wildcard) or that ends with / are\n"
+                           "  refused.\n"
+                           "\n"
                            "Exit status:\n"
                            "  0    the report is complete\n"
                            "  1    an error ended the run; standard output holds what was written so far\n"
-                           "  2    wrong options, or FOLDER is not a folder, or a relative FOLDER with\n"
-                           "       a working folder that has no path\n"
+                           "  2    wrong options (a bad exclude pattern, an exclude file that cannot be\n"
+                           "       read), or FOLDER is not a folder, or a relative FOLDER with a working\n"
+                           "       folder that has no path\n"
+                           "  3    the report is complete, but some folders or entries could not be read:\n"
+                           "       each is named on standard error (the first 100, then their count)\n"
                            "  130  interrupted (Ctrl-C): the walk stopped as Abort stops it, and the\n"
                            "       report was still completed\n"
                            "  129, 143  hung up (SIGHUP) or terminated (SIGTERM): ended as Ctrl-C ends it\n");
@@ -208,7 +281,7 @@ ParsedCommandLine parseCommandLine(const QByteArrayList& arguments, const Workin
 
     // "-": FOLDER comes back in place, whatever POSIXLY_CORRECT says;
     // ":": no messages from getopt itself, a missing value is told apart.
-    constexpr char kShortOptions[] = "-:hV";
+    constexpr char kShortOptions[] = "-:hVx";
     CommandLineOptions options;
     QByteArrayList folders;
     optind = 0; // a fresh scan, also when called again
@@ -260,6 +333,26 @@ ParsedCommandLine parseCommandLine(const QByteArrayList& arguments, const Workin
         case int(OptionId::NoLookAhead):
             options.lookAhead = false;
             break;
+        case int(OptionId::OneFileSystem):
+            options.walk.oneFileSystem = true;
+            break;
+        case int(OptionId::DiskUsage):
+            options.walk.diskUsage = true;
+            break;
+        case int(OptionId::Exclude): {
+            const std::string pattern = value.toStdString();
+            if (const std::string problem = ExcludePatterns::problemWith(pattern); !problem.empty())
+                return failure(QStringLiteral("bad exclude pattern '%1': %2")
+                                   .arg(textOf(value), QString::fromStdString(problem)));
+            options.walk.excludePatterns.push_back(pattern);
+            break;
+        }
+        case int(OptionId::ExcludeFrom): {
+            ParsedCommandLine result; // the words are right, the file is not
+            if (!readExcludeFile(value, options.walk.excludePatterns, result.error))
+                return result;
+            break;
+        }
         case int(OptionId::Help): {
             ParsedCommandLine result;
             result.helpRequested = true;

@@ -4,6 +4,8 @@
 #include <QByteArrayList>
 #include <QString>
 
+#include "WalkOptions.h"
+
 #include <optional>
 
 // The settings of one treeweigh-report run; the defaults are the window's
@@ -19,6 +21,7 @@ struct CommandLineOptions {
     bool topLevelOnly = true;
     bool debug = false;
     bool lookAhead = true; // off: one thread lists and stats, as a baseline for benchmarks
+    WalkOptions walk;      // one file system, excludes, size on disk
     QByteArray folder; // the bytes given, made absolute and cleaned lexically, no closing slash except "/"
 };
 

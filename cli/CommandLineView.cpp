@@ -3,11 +3,28 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cstring>
+
+namespace {
+
+// Names may hold control characters; none of them reaches the terminal.
+void replaceControls(QString& line)
+{
+    for (QChar& c : line) {
+        if (c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() < 0xa0))
+            c = QLatin1Char('?');
+    }
+}
+
+} // namespace
+
 CommandLineView::CommandLineView(const CommandLineOptions& options, ReportDocument& document,
-                                 std::FILE* progress, const NumberFormat& numberFormat)
+                                 std::FILE* progress, const NumberFormat& numberFormat, std::FILE* messages)
     : m_options(options)
     , m_document(document)
     , m_progress(progress)
+    , m_messages(messages)
+    , m_numberFormat(numberFormat)
     , m_noCount(numberFormat.format(0, 0))
     , m_noSize(numberFormat.format(0, 3))
 {
@@ -46,15 +63,32 @@ void CommandLineView::processPendingEvents()
     QString line = QStringLiteral("%1 folders, %2 files, %3 MB  %4")
                        .arg(shown(m_numDirs, m_noCount), shown(m_numFiles, m_noCount), shown(m_totSize, m_noSize),
                             m_curDir);
-    // Names may hold control characters; none of them reaches the terminal.
-    for (QChar& c : line) {
-        if (c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() < 0xa0))
-            c = QLatin1Char('?');
-    }
+    replaceControls(line);
     if (line.size() >= columns)
         line = line.left(columns - 2) + QChar(0x2026);
     std::fprintf(m_progress, "\r\033[K%s", line.toLocal8Bit().constData());
     std::fflush(m_progress);
+}
+
+void CommandLineView::reportUnreadable(const QString& relativePath, int error)
+{
+    if (++m_unreadable > kUnreadableLinesShown)
+        return;
+    clearProgress();
+    QString line = QStringLiteral("treeweigh-report: cannot read %1: %2")
+                       .arg(relativePath, QString::fromLocal8Bit(std::strerror(error)));
+    replaceControls(line);
+    std::fprintf(m_messages, "%s\n", line.toLocal8Bit().constData());
+}
+
+void CommandLineView::writeUnreadableSummary()
+{
+    if (m_unreadable <= kUnreadableLinesShown)
+        return;
+    const long long more = m_unreadable - kUnreadableLinesShown;
+    std::fprintf(m_messages, "treeweigh-report: %s more %s could not be read\n",
+                 m_numberFormat.format(static_cast<double>(more), 0).toLocal8Bit().constData(),
+                 more == 1 ? "entry" : "entries");
 }
 
 QString CommandLineView::totalsLine() const

@@ -10,10 +10,13 @@
 
 // The window's controls, held in memory for a run without a window. While
 // stderr is a terminal, the events points show a one-line progress display.
+// What could not be read is named on `messages` (stderr) as the walk meets it.
 class CommandLineView : public ScanView {
 public:
+    static constexpr long long kUnreadableLinesShown = 100;
+
     CommandLineView(const CommandLineOptions& options, ReportDocument& document, std::FILE* progress,
-                    const NumberFormat& numberFormat);
+                    const NumberFormat& numberFormat, std::FILE* messages = stderr);
 
     // Checked at every event point: when it returns true, `onAbort` runs once,
     // as a click on Abort would.
@@ -41,6 +44,13 @@ public:
 
     ReportDocument& reportDocument() override { return m_document; }
 
+    // One line per folder or entry that could not be read, up to
+    // kUnreadableLinesShown; the rest are counted.
+    void reportUnreadable(const QString& relativePath, int error) override;
+    long long unreadableCount() const { return m_unreadable; }
+    // The count of those not named, when there are any: after the run.
+    void writeUnreadableSummary();
+
     // "Folders: …, Files: …, Total MB: …" from the three labels.
     QString totalsLine() const;
     // Removes the progress display before the final lines are written.
@@ -50,6 +60,9 @@ private:
     CommandLineOptions m_options;
     ReportDocument& m_document;
     std::FILE* m_progress; // null: no progress display
+    std::FILE* m_messages;
+    NumberFormat m_numberFormat;
+    long long m_unreadable = 0;
     std::function<bool()> m_abortRequested;
     std::function<void()> m_onAbort;
     bool m_aborted = false;

@@ -129,6 +129,7 @@ int main(int argc, char* argv[])
         scan.setReportFormats({&csv.emplace(document)});
     else if (options.format == CommandLineOptions::Format::Json)
         scan.setReportFormats({&json.emplace(document)});
+    scan.setWalkOptions(options.walk);
     // Until here a signal ends the program at once, with nothing written; from
     // here on the report is begun, and a signal completes it.
     StopSignals stopSignals;
@@ -144,10 +145,14 @@ int main(int argc, char* argv[])
     }
     std::fflush(stdout);
     view.clearProgress();
+    view.writeUnreadableSummary();
     if (exitCode == 1)
         printError(failure);
     std::fprintf(stderr, "%s\n", view.totalsLine().toLocal8Bit().constData());
     if (const int stopSignal = stopSignals.received(); exitCode == 0 && stopSignal != 0)
         exitCode = 128 + stopSignal;
+    // Finished, but with folders or entries left out that could not be read.
+    if (exitCode == 0 && view.unreadableCount() > 0)
+        exitCode = 3;
     return exitCode;
 }

@@ -20,6 +20,17 @@ QString displayName(std::string_view bytes)
 
 } // namespace
 
+// An entry's bytes as the run counts them: its length, or under diskUsage
+// the space it takes on disk, a file with several links counted at its first.
+std::int64_t TreeWeighScan::sizeOf(const FolderEntry& entry)
+{
+    if (!m_walkOptions.diskUsage)
+        return entry.size;
+    if (entry.linkCount > 1 && !m_hardLinkedFiles.firstMeeting(entry.device, entry.inode))
+        return 0;
+    return entry.diskSize;
+}
+
 QString TreeWeighScan::relativePath(const QString& path) const
 {
     // "." and the path from the start path's closing slash on: "./Docs/".
@@ -43,13 +54,15 @@ Real TreeWeighScan::SubTreeWeigh(const QString& cStartFrom, FolderSource& source
     FolderEntry entry;
     while (!bAbort && listing->next(entry)) {
         // Size in whole thousands of bytes, before the name is looked at.
-        const Real k = static_cast<Real>(entry.size / 1000);
+        const Real k = static_cast<Real>(sizeOf(entry) / 1000);
         if (!m_view.filesOverChecked() || k > nMinSize)
             nOwnSum += k;
 
         // "." and ".." are neither counted nor walked.
         if (entry.isDotOrDotDot())
             continue;
+        if (entry.statError != 0)
+            m_view.reportUnreadable(relativePath(cStartFrom + displayName(entry.name)), entry.statError);
 
         if (entry.isFolder) {
             // A folder: counted, and walked when cascading.
@@ -85,6 +98,8 @@ Real TreeWeighScan::SubTreeWeigh(const QString& cStartFrom, FolderSource& source
     // of the folder is skipped anyway.)
     if (const int error = listing->resourceError(); error != 0 && !bAbort)
         throw EOutOfResources(relativePath(cStartFrom).toStdString(), error);
+    if (const int error = listing->readError(); error != 0)
+        m_view.reportUnreadable(relativePath(cStartFrom), error);
 
     // The folder is closed when `listing` goes; record the own sum.
     aLevels[L].nSize += nOwnSum;

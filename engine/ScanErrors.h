@@ -33,6 +33,15 @@ public:
     }
 };
 
+// An exclude pattern the walk cannot use (ExcludePatterns::problemWith).
+class EBadExcludePattern : public ScanError {
+public:
+    EBadExcludePattern(const std::string& pattern, const std::string& problem)
+        : ScanError("Bad exclude pattern '" + pattern + "': " + problem)
+    {
+    }
+};
+
 // An allocation failed during the walk.
 class EOutOfMemory : public ScanError {
 public:

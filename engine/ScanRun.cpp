@@ -8,6 +8,7 @@
 #include "ScanErrors.h"
 #include "ScanView.h"
 #include "ThresholdText.h"
+#include "WalkRules.h"
 
 #include <new>
 
@@ -19,6 +20,12 @@ TreeWeighScan::TreeWeighScan(ScanView& view, NumberFormat numberFormat)
 
 void TreeWeighScan::RunTreeWeigh()
 {
+    // Patterns are checked before anything is written.
+    for (const std::string& pattern : m_walkOptions.excludePatterns) {
+        if (const std::string problem = ExcludePatterns::problemWith(pattern); !problem.empty())
+            throw EBadExcludePattern(pattern, problem);
+    }
+
     // Depth counters.
     nLevel = 0;
     nMaxLevel = 0;
@@ -92,13 +99,19 @@ void TreeWeighScan::GetSubTreeWeighs()
     nBaseLen = checked::narrow<std::int16_t>(cStartPath.size());
 
     // Walk the start folder, a helper thread reading folders ahead of it.
+    // Without walk options the file system layer gets no rules at all.
     Real size = 0;
     try {
+        const WalkRules rules{m_walkOptions.oneFileSystem, ExcludePatterns(m_walkOptions.excludePatterns)};
+        const WalkRules* const walkRules = rules.oneFileSystem || !rules.excludes.empty() ? &rules : nullptr;
+        m_hardLinkedFiles.clear();
         const std::unique_ptr<FolderSource> source = m_lookAheadEnabled
-            ? std::unique_ptr<FolderSource>(std::make_unique<LookAheadFolderSource>())
-            : std::make_unique<DirectFolderSource>();
+            ? std::unique_ptr<FolderSource>(std::make_unique<LookAheadFolderSource>(walkRules))
+            : std::make_unique<DirectFolderSource>(walkRules);
         size = SubTreeWeigh(cStartPath, *source, nullptr);
+        m_hardLinkedFiles.clear();
     } catch (const std::bad_alloc&) {
+        m_hardLinkedFiles.clear();
         throw EOutOfMemory(); // with the walk's memory given back
     }
 

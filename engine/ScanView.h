@@ -36,6 +36,11 @@ public:
 
     virtual void processPendingEvents() = 0;
 
+    // A folder that could not be opened or listed, or an entry that could not
+    // be sized, by its path as the report writes it ("./x/", "./x/f") and the
+    // errno. The walk goes on without it; by default nothing is shown.
+    virtual void reportUnreadable(const QString& /*relativePath*/, int /*error*/) {}
+
     // The document of the report pane (WB_Files).
     virtual ReportDocument& reportDocument() = 0;
 };

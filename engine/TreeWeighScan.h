@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FolderSource.h"
+#include "HardLinkedFiles.h"
 #include "HtmlReportFormat.h"
 #include "NumberFormat.h"
 #include "ReportFormat.h"
@@ -81,6 +82,7 @@ private:
             (format->*write)(row);
     }
     QString relativePath(const QString& path) const;
+    std::int64_t sizeOf(const FolderEntry& entry);
     void writeFolderRowAndClear(Real nRollUpSize, std::int16_t nThisLevel, const QString& cDirName);
     void showTotals();
 
@@ -88,6 +90,7 @@ private:
     const NumberFormat m_format;
     bool m_lookAheadEnabled = true;
     WalkOptions m_walkOptions;
+    HardLinkedFiles m_hardLinkedFiles; // under diskUsage, the files counted so far in this run
     QByteArray m_startBytes; // the start folder as it is opened, ending with a slash
     QByteArray m_startDirectoryBytes; // the start folder as the view gives it
     // "./" and the names of the folders being walked, each with a closing

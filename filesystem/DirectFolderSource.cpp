@@ -21,10 +21,11 @@ public:
 
     std::unique_ptr<OpenFolder> openSubfolder() override
     {
-        return std::make_unique<DirectlyOpenFolder>(FolderLocation{m_listing.fd(), m_lastName});
+        return std::make_unique<DirectlyOpenFolder>(m_listing.subfolder(m_lastName));
     }
 
     int resourceError() const override { return m_listing.resourceError(); }
+    int readError() const override { return m_listing.readError(); }
 
 private:
     FolderListing m_listing;
@@ -35,5 +36,5 @@ private:
 
 std::unique_ptr<OpenFolder> DirectFolderSource::openStart(const char* path)
 {
-    return std::make_unique<DirectlyOpenFolder>(FolderLocation{AT_FDCWD, path, true});
+    return std::make_unique<DirectlyOpenFolder>(FolderLocation{AT_FDCWD, path, true, m_rules});
 }

@@ -20,6 +20,11 @@ bool FolderContents::next(FolderEntry& entry)
         entry.name = std::string_view(m_snapshot->names.data() + item.nameOffset, item.nameLength);
         entry.isFolder = item.isFolder;
         entry.size = item.size;
+        entry.diskSize = item.diskSize;
+        entry.linkCount = item.linkCount;
+        entry.device = item.device;
+        entry.inode = item.inode;
+        entry.statError = item.statError;
         m_lastName = entry.name.data();
         m_lastTask = item.task.get();
         return true;
@@ -34,5 +39,5 @@ bool FolderContents::next(FolderEntry& entry)
 std::unique_ptr<OpenFolder> FolderContents::openSubfolder()
 {
     return std::make_unique<FolderContents>(
-        m_reader, m_reader.open(FolderLocation{m_snapshot->listing.fd(), m_lastName}, m_lastTask));
+        m_reader, m_reader.open(m_snapshot->listing.subfolder(m_lastName), m_lastTask));
 }

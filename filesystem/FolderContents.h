@@ -21,6 +21,7 @@ public:
     bool next(FolderEntry& entry) override;
     std::unique_ptr<OpenFolder> openSubfolder() override;
     int resourceError() const override { return m_snapshot->listing.resourceError(); }
+    int readError() const override { return m_snapshot->listing.readError(); }
 
 private:
     LookAheadReader& m_reader;

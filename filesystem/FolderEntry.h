@@ -9,5 +9,12 @@ struct FolderEntry {
     bool isFolder = false; // a real directory, never a symlink to one
     std::int64_t size = 0; // 0 for folders, else the entry's own lstat size
 
+    // From the same lstat, for entries that are not folders (0 otherwise):
+    std::int64_t diskSize = 0;     // the space it takes on disk (st_blocks * 512)
+    std::uint32_t linkCount = 0;   // hard links to it
+    std::uint64_t device = 0;      // with `inode`, which file it is
+    std::uint64_t inode = 0;
+    int statError = 0;             // why it could not be lstat-ed (its sizes then read 0), else 0
+
     bool isDotOrDotDot() const { return name == "." || name == ".."; }
 };

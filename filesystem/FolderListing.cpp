@@ -1,6 +1,7 @@
 #include "FolderListing.h"
 
 #include "PseudoFileSystems.h"
+#include "WalkRules.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -30,6 +31,13 @@ bool isResourceShortage(int error)
     return error == EMFILE || error == ENFILE || error == ENOMEM;
 }
 
+// Errors that say the folder or entry went away, or was swapped for something
+// that is not a folder, since its parent was listed: not worth a word.
+bool isRace(int error)
+{
+    return error == ENOENT || error == ENOTDIR || error == ELOOP;
+}
+
 } // namespace
 
 FolderListing::FolderListing(const FolderLocation& where)
@@ -40,6 +48,38 @@ FolderListing::FolderListing(const FolderLocation& where)
         stopFor(errno);
     else if (!PseudoFileSystems::contains(fd.get()))
         m_fd = std::move(fd);
+    if (where.rules)
+        applyRules(where);
+}
+
+// Takes over what the rules need from the parent; a folder on another file
+// system than the start folder is closed again, so that it lists as empty.
+void FolderListing::applyRules(const FolderLocation& where)
+{
+    m_rules = where.rules;
+    m_startDevice = where.startDevice;
+    if (m_rules->oneFileSystem && m_fd.valid()) {
+        struct stat st {};
+        if (::fstat(m_fd.get(), &st) == 0) {
+            if (where.isStart)
+                m_startDevice = st.st_dev;
+            else if (st.st_dev != m_startDevice)
+                m_fd.reset();
+        }
+    }
+    if (m_rules->excludes.needPaths()) {
+        if (where.isStart) {
+            m_path = "./";
+        } else {
+            m_path.reserve(where.parentPath.size() + std::char_traits<char>::length(where.name) + 1);
+            m_path.append(where.parentPath).append(where.name).push_back('/');
+        }
+    }
+}
+
+bool FolderListing::excluded(const char* name)
+{
+    return m_rules && !m_rules->excludes.empty() && m_rules->excludes.excludes(name, m_path, m_scratch);
 }
 
 // Ends the listing; a shortage of resources is kept for the reader. The
@@ -48,6 +88,8 @@ bool FolderListing::stopFor(int error)
 {
     if (isResourceShortage(error))
         m_resourceError = error;
+    else if (error != 0 && !isRace(error))
+        m_readError = error;
     m_buffer.reset();
     m_pos = m_end = 0;
     return false;
@@ -81,11 +123,18 @@ bool FolderListing::next(FolderEntry& entry)
 
         entry.name = std::string_view(name);
         entry.size = 0;
+        entry.diskSize = 0;
+        entry.linkCount = 0;
+        entry.statError = 0;
         entry.isFolder = record->d_type == DT_DIR;
-        if (entry.isFolder || entry.isDotOrDotDot()) {
+        if (entry.isDotOrDotDot()) {
             entry.isFolder = true;
             return true;
         }
+        if (m_rules && excluded(name))
+            continue;
+        if (entry.isFolder)
+            return true;
 
         struct stat st {};
         if (::fstatat(m_fd.get(), name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -95,10 +144,17 @@ bool FolderListing::next(FolderEntry& entry)
                 return stopFor(errno);
             // Listed but not stat-able (a folder readable without search
             // permission): still an entry, of unknown size.
+            entry.statError = errno;
             return true;
         }
         entry.isFolder = S_ISDIR(st.st_mode);
-        entry.size = entry.isFolder ? 0 : static_cast<std::int64_t>(st.st_size);
+        if (!entry.isFolder) {
+            entry.size = static_cast<std::int64_t>(st.st_size);
+            entry.diskSize = static_cast<std::int64_t>(st.st_blocks) * 512;
+            entry.linkCount = static_cast<std::uint32_t>(st.st_nlink);
+            entry.device = static_cast<std::uint64_t>(st.st_dev);
+            entry.inode = static_cast<std::uint64_t>(st.st_ino);
+        }
         return true;
     }
 }

@@ -6,12 +6,17 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 
 // Lists one folder with getdents64, in the order the file system gives,
 // "." and ".." included. A folder that cannot be opened, or that lies on a
 // kernel pseudo file system, lists as empty. Running out of descriptors or
 // memory is another matter: it says nothing about the folder, so the listing
-// ends there and keeps the error for its reader to act on.
+// ends there and keeps the error for its reader to act on. Any other error
+// that keeps the folder from being listed (a permission, an I/O error) is kept
+// too, for the walk to tell; a folder that went away while it was read is not
+// an error. Under WalkRules, an excluded entry is skipped as if it were not
+// there, and a folder on another file system lists as empty.
 class FolderListing {
 public:
     explicit FolderListing(const FolderLocation& where);
@@ -21,10 +26,20 @@ public:
 
     // The errno that cut the listing short for want of a resource, else 0.
     int resourceError() const { return m_resourceError; }
+    // The errno that kept this folder from being opened or listed whole, else 0.
+    int readError() const { return m_readError; }
+
+    // Where the subfolder `name` (one of this folder's entries) is opened.
+    FolderLocation subfolder(const char* name) const
+    {
+        return FolderLocation{fd(), name, false, m_rules, m_path, m_startDevice};
+    }
 
 private:
     bool fill();
     bool stopFor(int error);
+    void applyRules(const FolderLocation& where);
+    bool excluded(const char* name);
 
     static constexpr std::size_t kBufferSize = 32 * 1024;
 
@@ -33,4 +48,10 @@ private:
     std::size_t m_pos = 0;
     std::size_t m_end = 0;
     int m_resourceError = 0;
+    int m_readError = 0;
+
+    const WalkRules* m_rules = nullptr;
+    std::string m_path; // from the start folder, "./a/": only when the rules match paths
+    std::string m_scratch;
+    dev_t m_startDevice = 0;
 };

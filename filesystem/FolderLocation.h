@@ -1,5 +1,10 @@
 #pragma once
 
+#include <string_view>
+#include <sys/types.h>
+
+struct WalkRules;
+
 // Where a folder is opened: by name relative to its parent's open descriptor,
 // so that trees deeper than PATH_MAX are walked and a folder swapped for a
 // symlink during the walk is not followed. The start folder is opened by its
@@ -8,4 +13,10 @@ struct FolderLocation {
     int parentFd;
     const char* name; // NUL-terminated bytes
     bool isStart = false;
+
+    // The walk's rules (none: everything is walked) and what a subfolder
+    // takes over from its parent to apply them.
+    const WalkRules* rules = nullptr;
+    std::string_view parentPath = {}; // "./a/", when the rules match paths
+    dev_t startDevice = 0;            // when the rules keep to one file system
 };

@@ -9,7 +9,8 @@ void FolderSnapshot::read(std::size_t budget)
             return;
         }
         items.push_back(Item{static_cast<std::uint32_t>(names.size()), static_cast<std::uint32_t>(entry.name.size()),
-                             entry.isFolder, entry.size, nullptr});
+                             entry.isFolder, entry.linkCount, entry.size, entry.diskSize, entry.device,
+                             entry.inode, entry.statError, nullptr});
         names.append(entry.name);
         names.push_back('\0');
     }

@@ -6,5 +6,5 @@
 
 std::unique_ptr<OpenFolder> LookAheadFolderSource::openStart(const char* path)
 {
-    return std::make_unique<FolderContents>(m_reader, m_reader.open(FolderLocation{AT_FDCWD, path, true}));
+    return std::make_unique<FolderContents>(m_reader, m_reader.open(FolderLocation{AT_FDCWD, path, true, m_rules}));
 }

@@ -109,7 +109,7 @@ bool LookAheadReader::readTask(Lock& lock, const std::shared_ptr<FolderTask>& ta
     lock.unlock();
     std::shared_ptr<FolderSnapshot> snapshot;
     try {
-        snapshot = std::make_shared<FolderSnapshot>(FolderLocation{parent->listing.fd(), task->name});
+        snapshot = std::make_shared<FolderSnapshot>(parent->listing.subfolder(task->name));
         snapshot->read(budget);
     } catch (const std::bad_alloc&) {
         snapshot.reset();

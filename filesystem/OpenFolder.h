@@ -19,4 +19,8 @@ public:
 
     // The errno that cut the listing short for want of descriptors or memory, else 0.
     virtual int resourceError() const = 0;
+
+    // The errno that kept the folder from being opened or listed whole (a
+    // permission, an I/O error), else 0. What was listed stands.
+    virtual int readError() const = 0;
 };

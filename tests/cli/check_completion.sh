@@ -28,6 +28,7 @@ modes=$'all\nfiles-over\nfolders-over'
 expect "--mode " "$modes" "$(complete_words treeweigh-report --mode '')"
 expect "--mode=fi" "files-over" "$(complete_words treeweigh-report --mode = fi)"
 expect "--size " "" "$(complete_words treeweigh-report --size '')"
+expect "--exclude " "" "$(complete_words treeweigh-report --exclude '')"
 
 formats=$'csv\nhtml\njson'
 expect "--format " "$formats" "$(complete_words treeweigh-report --format '')"
@@ -40,4 +41,5 @@ mkdir "$tree/My Docs" "$tree/Music"
 cd "$tree"
 expect "M" $'Music\nMy Docs' "$(complete_words treeweigh-report --debug M)"
 expect "after --" "My Docs" "$(complete_words treeweigh-report -- My)"
+expect "--exclude-from M" $'Mail.txt\nMusic\nMy Docs' "$(complete_words treeweigh-report --exclude-from M)"
 exit $status
