@@ -61,6 +61,11 @@ void setStoreFactory(StoreFactory factory)
     storeFactory() = std::move(factory);
 }
 
+std::unique_ptr<SettingsStore> newStore(RegistryRoot hRoot)
+{
+    return storeFactory()(hRoot);
+}
+
 void RegistryOpen(RegistryRoot hRoot, const QString& cKey)
 {
     oRegistry = storeFactory()(hRoot);

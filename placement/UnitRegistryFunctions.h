@@ -37,5 +37,8 @@ void LoadFormPosition(const QString& cApp, QWidget* oForm);
 // count or fail writes through their own).
 using StoreFactory = std::function<std::unique_ptr<SettingsStore>(RegistryRoot)>;
 void setStoreFactory(StoreFactory factory);
+// A store object of the kind RegistryOpen creates, for other settings of the
+// program kept in the same store.
+std::unique_ptr<SettingsStore> newStore(RegistryRoot hRoot);
 
 } // namespace UnitRegistryFunctions

@@ -42,6 +42,7 @@ void ReportTableView::clear()
     m_index.clear();
     resetLayout();
     m_anchor = m_current = -1;
+    m_kept.clear();
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
     refresh();
@@ -277,8 +278,6 @@ void ReportTableView::paintEvent(QPaintEvent* event)
     const QColor text = palette().color(QPalette::Text);
     const QColor highlight = palette().color(QPalette::Highlight);
     const QColor highlightedText = palette().color(QPalette::HighlightedText);
-    const qsizetype lo = selectionFirst();
-    const qsizetype hi = selectionLast();
     // The table's left edge in the viewport, and its width.
     const int tableX = tableLeft() - dx;
     const int tableW = tableWidth();
@@ -288,7 +287,7 @@ void ReportTableView::paintEvent(QPaintEvent* event)
         if (top > area.bottom())
             break;
         const int height = rowHeight(r);
-        const bool selected = lo >= 0 && r >= lo && r <= hi;
+        const bool selected = isSelected(r);
         if (selected)
             painter.fillRect(QRect(tableX, top, tableW, height), highlight);
         const ReportIndex::Row row = m_index.row(r);
@@ -349,20 +348,55 @@ void ReportTableView::paintEvent(QPaintEvent* event)
 
 // --- Selection and copy -----------------------------------------------------
 
+bool ReportTableView::isSelected(qsizetype row) const
+{
+    if (m_anchor < 0 || row < 0 || row >= m_index.rowCount())
+        return false;
+    if (row >= std::min(m_anchor, m_current) && row <= std::max(m_anchor, m_current))
+        return m_rangeSelects;
+    return std::size_t(row) < m_kept.size() && m_kept[std::size_t(row)];
+}
+
 qsizetype ReportTableView::selectionFirst() const
 {
-    return m_anchor < 0 ? -1 : std::min(m_anchor, m_current);
+    if (m_anchor < 0)
+        return -1;
+    if (m_kept.empty())
+        return m_rangeSelects ? std::min(m_anchor, m_current) : -1;
+    for (qsizetype r = 0; r < m_index.rowCount(); ++r)
+        if (isSelected(r))
+            return r;
+    return -1;
 }
 
 qsizetype ReportTableView::selectionLast() const
 {
-    return m_anchor < 0 ? -1 : std::max(m_anchor, m_current);
+    if (m_anchor < 0)
+        return -1;
+    if (m_kept.empty())
+        return m_rangeSelects ? std::max(m_anchor, m_current) : -1;
+    for (qsizetype r = m_index.rowCount() - 1; r >= 0; --r)
+        if (isSelected(r))
+            return r;
+    return -1;
+}
+
+std::vector<qsizetype> ReportTableView::selectedRows() const
+{
+    std::vector<qsizetype> rows;
+    const qsizetype last = selectionLast();
+    for (qsizetype r = selectionFirst(); r >= 0 && r <= last; ++r)
+        if (isSelected(r))
+            rows.push_back(r);
+    return rows;
 }
 
 void ReportTableView::selectAll()
 {
     if (m_index.rowCount() == 0)
         return;
+    m_kept.clear();
+    m_rangeSelects = true;
     m_anchor = 0;
     m_current = m_index.rowCount() - 1;
     viewport()->update();
@@ -392,7 +426,7 @@ QString ReportTableView::plainText() const
 QString ReportTableView::selectedText() const
 {
     QString text;
-    for (qsizetype r = selectionFirst(); r >= 0 && r <= selectionLast(); ++r)
+    for (const qsizetype r : selectedRows())
         text += rowText(m_index.row(r)) + QLatin1Char('\n');
     return text;
 }
@@ -408,10 +442,24 @@ void ReportTableView::setCurrent(qsizetype row, bool extend)
     if (m_index.rowCount() == 0)
         return;
     row = std::clamp<qsizetype>(row, 0, m_index.rowCount() - 1);
-    if (!extend || m_anchor < 0)
+    if (!extend || m_anchor < 0) {
         m_anchor = row;
+        m_kept.clear();
+        m_rangeSelects = true;
+    }
     m_current = row;
     ensureRowVisible(row);
+    viewport()->update();
+}
+
+void ReportTableView::startToggleRange(qsizetype row)
+{
+    std::vector<bool> kept(std::size_t(m_index.rowCount()), false);
+    for (const qsizetype r : selectedRows())
+        kept[std::size_t(r)] = true;
+    m_rangeSelects = !kept[std::size_t(row)];
+    m_kept = std::move(kept);
+    m_anchor = m_current = row;
     viewport()->update();
 }
 
@@ -481,7 +529,12 @@ void ReportTableView::mousePressEvent(QMouseEvent* event)
     const qsizetype row = rowAt(int(event->position().y()));
     if (row < 0 || row >= m_index.rowCount()) {
         m_anchor = m_current = -1;
+        m_kept.clear();
         viewport()->update();
+        return;
+    }
+    if ((event->modifiers() & Qt::ControlModifier) && !(event->modifiers() & Qt::ShiftModifier)) {
+        startToggleRange(row);
         return;
     }
     setCurrent(row, event->modifiers() & Qt::ShiftModifier);
@@ -503,9 +556,27 @@ void ReportTableView::mouseMoveEvent(QMouseEvent* event)
 
 void ReportTableView::contextMenuEvent(QContextMenuEvent* event)
 {
+    // From the keyboard the menu is about the current row, and opens at it.
+    qsizetype row = -1;
+    QPoint at = event->globalPos();
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        if (m_current >= 0 && m_current < m_index.rowCount()) {
+            row = m_current;
+            ensureRowVisible(row);
+            const int y = rowTop(row) - verticalScrollBar()->value() + rowHeight(row) / 2;
+            at = viewport()->mapToGlobal(QPoint(std::min(viewport()->width() / 4, 40), y));
+        } else {
+            at = viewport()->mapToGlobal(QPoint(0, 0));
+        }
+    } else {
+        row = rowAt(viewport()->mapFromGlobal(event->globalPos()).y());
+        if (row >= m_index.rowCount())
+            row = -1;
+    }
     QMenu menu(this);
     QAction* copyAction = menu.addAction(tr("&Copy"), QKeySequence::Copy, this, &ReportTableView::copy);
     copyAction->setEnabled(selectionFirst() >= 0);
     menu.addAction(tr("Select &All"), QKeySequence::SelectAll, this, &ReportTableView::selectAll);
-    menu.exec(event->globalPos());
+    emit contextMenuAboutToShow(&menu, row);
+    menu.exec(at);
 }

@@ -6,6 +6,8 @@
 #include <QElapsedTimer>
 #include <QFont>
 
+class QMenu;
+
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -14,8 +16,8 @@
 // sight, so that a report of hundreds of thousands of rows opens at once.
 // Rows are read as the document is written; column widths are those of the
 // widest cell in each column, as a table lays them out, and grow while rows
-// arrive. Rows can be selected (mouse, Shift, Ctrl+A) and copied (Ctrl+C)
-// as tab-separated text.
+// arrive. Rows can be selected (mouse, Shift for a range, Ctrl to add or
+// take away one row, Ctrl+A) and copied (Ctrl+C) as tab-separated text.
 class ReportTableView : public QAbstractScrollArea {
     Q_OBJECT
 
@@ -39,15 +41,27 @@ public:
     // The selected rows, first and last; -1 when none is.
     qsizetype selectionFirst() const;
     qsizetype selectionLast() const;
+    bool isSelected(qsizetype row) const;
+    // Every selected row, in order.
+    std::vector<qsizetype> selectedRows() const;
     void selectAll();
     void copy() const;
 
     // The size of the laid-out document in pixels.
     QSize documentSize() const;
+    // The row under a viewport position; -1 above the first, rowCount()
+    // below the last.
+    qsizetype rowAt(int viewportY) const;
     // The document position of row `row`'s top edge.
     int rowTop(qsizetype row) const { return int(m_rowTops.at(std::size_t(row))); }
     // Bytes held for the layout and the index, beyond the document text.
     std::size_t layoutBytes() const;
+
+signals:
+    // The context menu is about to open, with its Copy and Select All items:
+    // a receiver may add its own. `row` is the row it was asked for (under the
+    // pointer, or the current row from the keyboard); -1 when none.
+    void contextMenuAboutToShow(QMenu* menu, qsizetype row);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -83,10 +97,10 @@ private:
     int tableLeft() const;
     int tableWidth() const;
     int rowHeight(qsizetype row) const;
-    // The row under a viewport position; -1 above the first, rowCount()
-    // below the last.
-    qsizetype rowAt(int viewportY) const;
     void setCurrent(qsizetype row, bool extend);
+    // Ctrl: the selection so far is kept, and a range from `row` on adds to
+    // it, or takes away from it when `row` was selected.
+    void startToggleRange(qsizetype row);
     void ensureRowVisible(qsizetype row);
 
     ReportIndex m_index;
@@ -95,6 +109,11 @@ private:
     std::vector<std::uint32_t> m_rowTops;
     std::uint32_t m_rowsBottom = 0;      // below the last row's box
     QElapsedTimer m_sinceRefresh;
+    // The selection: the rows from m_anchor to m_current, which select (or
+    // with m_rangeSelects false, take away), over the rows kept in m_kept
+    // (empty unless Ctrl was used).
     qsizetype m_anchor = -1;
     qsizetype m_current = -1;
+    bool m_rangeSelects = true;
+    std::vector<bool> m_kept;
 };

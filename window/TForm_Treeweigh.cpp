@@ -1,17 +1,22 @@
 #include "TForm_Treeweigh.h"
 
 #include "AnchorLayout.h"
+#include "OptionsMenu.h"
 #include "OuterGeometry.h"
 #include "ProgramIdentity.h"
+#include "ReportPaneMenu.h"
 #include "StoredLook.h"
 #include "TreeWeighApplication.h"
 #include "TreeWeighScan.h"
 #include "UnitRegistryFunctions.h"
 #include "WindowPlacement.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStyleHints>
 
@@ -69,6 +74,9 @@ TForm_Treeweigh::TForm_Treeweigh(QWidget* parent) : QWidget(parent)
         new WindowPlacement(this, QSize(property("minOuterWidth").toInt(), property("minOuterHeight").toInt()));
     StoredLook::apply(this);
     AnchorLayout::install(this);
+    m_reportMenu = new ReportPaneMenu(WB_Files);
+    m_optionsMenu = new OptionsMenu(P_Options, Label5);
+    addCommandKeys();
     m_deferredRepaint.setSingleShot(true);
     m_captions = {{{L_CurDir, {}, false}, {L_NumFiles, {}, false}, {L_NumDirs, {}, false}, {L_TotSize, {}, false}}};
     connect(&m_deferredRepaint, &QTimer::timeout, this, [this] {
@@ -90,6 +98,32 @@ TForm_Treeweigh::~TForm_Treeweigh()
 void TForm_Treeweigh::RunTreeWeigh()
 {
     m_scan->RunTreeWeigh();
+}
+
+// --- Keys -------------------------------------------------------------------
+
+void TForm_Treeweigh::addCommandKeys()
+{
+    addCommandKey(I_Start, QKeySequence(Qt::Key_F5), &TForm_Treeweigh::I_StartClick);
+    addCommandKey(I_Abort, QKeySequence(Qt::Key_Escape), &TForm_Treeweigh::I_AbortClick);
+}
+
+void TForm_Treeweigh::addCommandKey(TImage* picture, const QKeySequence& key, void (TForm_Treeweigh::*handler)())
+{
+    auto* action = new QAction(this);
+    action->setShortcut(key);
+    // Whichever control of the window has the focus.
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, [this, picture, handler] {
+        // Only while the picture can be clicked, and never past a modal box.
+        if (picture->isHidden() || QApplication::activeModalWidget())
+            return;
+        (this->*handler)();
+    });
+    addAction(action);
+    const QString keyText = key.toString(QKeySequence::NativeText);
+    picture->setToolTip(picture->toolTip().isEmpty() ? keyText
+                                                     : picture->toolTip() + QStringLiteral(" (%1)").arg(keyText));
 }
 
 // --- Minimum size -----------------------------------------------------------
@@ -255,8 +289,13 @@ void TForm_Treeweigh::I_StartClick()
         if (m_running)
             return;
         P_About->hide();
+        m_reportMenu->setReportStart(startDirectory(), startDirectoryBytes());
+        if (m_scan)
+            m_scan->setWalkOptions(m_optionsMenu->options());
         {
             const RunScope scope(*this, m_running);
+            m_reportMenu->setRunning(true);
+            const auto ended = qScopeGuard([this] { m_reportMenu->setRunning(false); });
             RunTreeWeigh();
         }
         if (m_endAfterRun)

@@ -4,12 +4,16 @@
 #include "ui_TForm_Treeweigh.h"
 
 #include <QElapsedTimer>
+#include <QKeySequence>
 #include <QLabel>
 #include <QTimer>
 #include <QWidget>
 
 #include <array>
 
+class OptionsMenu;
+class TImage;
+class ReportPaneMenu;
 class TreeWeighScan;
 class WindowPlacement;
 
@@ -40,6 +44,10 @@ public:
     int outerHeight() const;
     // Where the window is first shown, and its minimum size.
     const WindowPlacement& placement() const { return *m_placement; }
+
+    // The report pane's context menu items, and the Options box's menu.
+    ReportPaneMenu& reportPaneMenu() const { return *m_reportMenu; }
+    OptionsMenu& optionsMenu() const { return *m_optionsMenu; }
 
     // Runs the show handler once, right before the window is first shown.
     void setVisible(bool visible) override;
@@ -86,9 +94,15 @@ private:
     void FormClose(QCloseEvent* event);
     void savePlacement();
     bool isSecondClickOnAbort() const;
+    void addCommandKeys();
+    // A key for a picture command: it runs the command's click handler while
+    // the picture is shown, and the picture's tooltip names the key.
+    void addCommandKey(TImage* picture, const QKeySequence& key, void (TForm_Treeweigh::*handler)());
 
     TreeWeighScan* m_scan = nullptr;
     WindowPlacement* m_placement = nullptr;
+    ReportPaneMenu* m_reportMenu = nullptr;
+    OptionsMenu* m_optionsMenu = nullptr;
     bool m_shownOnce = false;
     bool m_running = false;
     bool m_endAfterRun = false;

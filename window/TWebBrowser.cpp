@@ -3,14 +3,18 @@
 #include "FontTable.h"
 #include "ReportTableView.h"
 
+#include <QMenu>
 #include <QScopeGuard>
 #include <QTextBrowser>
 #include <QTextDocument>
+
+#include <memory>
 
 TWebBrowser::TWebBrowser(QWidget* parent) : QStackedWidget(parent), m_table(new ReportTableView(this))
 {
     addWidget(m_table);
     setFocusProxy(m_table);
+    connect(m_table, &ReportTableView::contextMenuAboutToShow, this, &TWebBrowser::contextMenuAboutToShow);
 }
 
 const QString& TWebBrowser::documentText() const
@@ -83,6 +87,8 @@ void TWebBrowser::useFallback()
         m_fallback->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         m_fallback->setOpenLinks(false);
         m_fallback->setLineWrapMode(QTextEdit::NoWrap);
+        m_fallback->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(m_fallback, &QWidget::customContextMenuRequested, this, &TWebBrowser::showFallbackMenu);
         addWidget(m_fallback);
     }
     if (currentWidget() != m_fallback) {
@@ -95,4 +101,11 @@ void TWebBrowser::useFallback()
 QString TWebBrowser::toPlainText() const
 {
     return showsFallback() ? m_fallback->toPlainText() : m_table->plainText();
+}
+
+void TWebBrowser::showFallbackMenu(const QPoint& pos)
+{
+    const std::unique_ptr<QMenu> menu(m_fallback->createStandardContextMenu(pos));
+    emit contextMenuAboutToShow(menu.get(), -1);
+    menu->exec(m_fallback->viewport()->mapToGlobal(pos));
 }

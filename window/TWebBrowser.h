@@ -4,6 +4,8 @@
 
 #include <QStackedWidget>
 
+class QMenu;
+class QPoint;
 class QTextBrowser;
 class ReportTableView;
 
@@ -36,10 +38,17 @@ public:
     QTextBrowser* fallbackView() const { return m_fallback; }
     bool showsFallback() const;
 
+signals:
+    // A context menu of the pane is about to open (from either view): a
+    // receiver may add its own items. `row` is the table row it was asked
+    // for; -1 when none (or the rich-text view shows the document).
+    void contextMenuAboutToShow(QMenu* menu, qsizetype row);
+
 private:
     // The first write (or show) after a clear starts the new document.
     void replaceIfCleared();
     void useFallback();
+    void showFallbackMenu(const QPoint& pos);
 
     ReportTableView* m_table = nullptr;
     QTextBrowser* m_fallback = nullptr;

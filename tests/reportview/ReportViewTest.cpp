@@ -445,6 +445,25 @@ TEST_F(TableView, ClickShiftClickAndCtrlASelectRowsThatCopyAsTabSeparatedText)
     EXPECT_EQ(lines[1], QStringLiteral("0.000\tMain\t0\t0\t/start/"));
 }
 
+TEST_F(TableView, CtrlClickAddsAndTakesAwayRowsWithoutTouchingTheOthers)
+{
+    show(folderReport(10) + ReportTexts::footer());
+    click(2);
+    click(4, Qt::ShiftModifier);
+    click(7, Qt::ControlModifier);
+    click(3, Qt::ControlModifier);
+    EXPECT_EQ(view()->selectedRows(), (std::vector<qsizetype>{2, 4, 7}));
+    EXPECT_EQ(view()->selectionFirst(), 2);
+    EXPECT_EQ(view()->selectionLast(), 7);
+    EXPECT_EQ(view()->selectedText(),
+              QStringLiteral("1.500\t1\t1\t0\t./f1/\n4.500\t1\t3\t0\t./f3/\n9.000\t1\t6\t0\t./f6/\n"));
+    click(9, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(view()->selectedRows(), (std::vector<qsizetype>{2}))
+        << "Ctrl+Shift takes the range from the last Ctrl-click away when that row was taken away";
+    click(5);
+    EXPECT_EQ(view()->selectedRows(), (std::vector<qsizetype>{5})) << "a plain click starts afresh";
+}
+
 TEST_F(TableView, DraggingPastTheBottomEdgeScrollsOnOneRowAtATime)
 {
     show(folderReport(500) + ReportTexts::footer());

@@ -6,7 +6,13 @@
 #include "TWebBrowser.h"
 #include "WindowFixture.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QTimer>
+
+#include <unistd.h>
 
 namespace {
 
@@ -125,6 +131,56 @@ TEST_F(FolderList, ARunStartsFromTheFoldersRealBytes)
     EXPECT_TRUE(pane->isClosed());
     EXPECT_TRUE(pane->toPlainText().contains(QStringLiteral("./sub/")));
     EXPECT_TRUE(pane->toPlainText().contains(shownPath)) << "the Main row names the start folder as shown";
+}
+
+TEST_F(FolderList, OpeningAFolderAgainOrRefreshShowsFoldersMadeAndRemovedSince)
+{
+    tree.folder("top");
+    tree.folder("top/old");
+    tree.folder("top/kept");
+    ASSERT_TRUE(list.setDirectory(QString::fromStdString(tree.path("top"))));
+    list.setCurrentItem(line(QStringLiteral("kept")));
+
+    tree.folder("top/new");
+    ASSERT_EQ(::rmdir(tree.path("top/old").c_str()), 0);
+    list.refresh();
+    const QStringList texts = lineTexts();
+    EXPECT_EQ(texts.mid(texts.indexOf(QStringLiteral("top")) + 1), (QStringList{QStringLiteral("kept"), QStringLiteral("new")}));
+    EXPECT_EQ(list.currentItem()->text(), QStringLiteral("kept")) << "the selected line stays selected";
+
+    // Opening the current folder again (or its parent) reads it afresh.
+    tree.folder("top/newer");
+    doubleClick(QStringLiteral("top"));
+    EXPECT_TRUE(lineTexts().contains(QStringLiteral("newer")));
+    // A line whose folder has gone since: opening it drops it.
+    ASSERT_EQ(::rmdir(tree.path("top/newer").c_str()), 0);
+    doubleClick(QStringLiteral("newer"));
+    EXPECT_FALSE(lineTexts().contains(QStringLiteral("newer")));
+    EXPECT_EQ(list.directoryPath(), QByteArray::fromStdString(tree.path("top")));
+}
+
+TEST_F(FolderList, ACurrentFolderThatVanishedGivesWayToItsNearestParent)
+{
+    tree.folder("top");
+    tree.folder("top/a");
+    tree.folder("top/a/b");
+    ASSERT_TRUE(list.setDirectory(QString::fromStdString(tree.path("top/a/b"))));
+    ASSERT_EQ(::rmdir(tree.path("top/a/b").c_str()), 0);
+    ASSERT_EQ(::rmdir(tree.path("top/a").c_str()), 0);
+
+    // Through the list's own context menu.
+    QTimer::singleShot(50, &list, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->actions().size(), 1);
+        EXPECT_EQ(menu->actions().first()->text(), QStringLiteral("Refresh"));
+        menu->close();
+        menu->actions().first()->trigger();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20), list.viewport()->mapToGlobal(QPoint(20, 20)));
+    QApplication::sendEvent(list.viewport(), &event);
+    EXPECT_EQ(list.directoryPath(), QByteArray::fromStdString(tree.path("top")));
+    EXPECT_FALSE(lineTexts().contains(QStringLiteral("a")));
 }
 
 } // namespace

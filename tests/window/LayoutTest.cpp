@@ -220,7 +220,8 @@ TEST_F(Layout, PicturesAreScaledIntoTheirBoxesFromTheTopLeft)
         EXPECT_EQ(image->focusPolicy(), Qt::NoFocus) << c.name;
     }
     EXPECT_EQ(child<TImage>("I_Close")->toolTip(), QStringLiteral("Exit"));
-    EXPECT_EQ(child<TImage>("I_Start")->toolTip(), QStringLiteral("Start Processing"));
+    EXPECT_EQ(child<TImage>("I_Start")->toolTip(), QStringLiteral("Start Processing (F5)"));
+    EXPECT_EQ(child<TImage>("I_Abort")->toolTip(), QStringLiteral("Abort (Esc)"));
     EXPECT_EQ(child<TImage>("I_About")->toolTip(), QStringLiteral("About TreeWeigh"));
     EXPECT_EQ(child<TImage>("I_AboutCloset")->toolTip(), QStringLiteral("Close About Us"));
 }

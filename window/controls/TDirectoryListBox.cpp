@@ -4,7 +4,9 @@
 
 #include <QFile>
 #include <QFileIconProvider>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -111,6 +113,12 @@ std::optional<QList<QByteArray>> subfolderNames(const QByteArray& path)
     return names;
 }
 
+bool isRealFolder(const QByteArray& path)
+{
+    struct stat st {};
+    return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 } // namespace
 
 TDirectoryListBox::TDirectoryListBox(QWidget* parent) : QListWidget(parent)
@@ -129,13 +137,19 @@ bool TDirectoryListBox::setDirectory(const QString& path)
 
 bool TDirectoryListBox::setDirectoryPath(const QByteArray& path)
 {
+    if (openQuietly(path))
+        return true;
+    QMessageBox::critical(this, QString::fromLatin1(ProgramIdentity::kApplicationTitle),
+                          QStringLiteral("Cannot read the folder %1.").arg(shownText(cleanedPath(path))));
+    return false;
+}
+
+bool TDirectoryListBox::openQuietly(const QByteArray& path)
+{
     const QByteArray cleaned = cleanedPath(path);
     const std::optional<QList<QByteArray>> subfolders = subfolderNames(cleaned);
-    if (!subfolders) {
-        QMessageBox::critical(this, QString::fromLatin1(ProgramIdentity::kApplicationTitle),
-                              QStringLiteral("Cannot read the folder %1.").arg(shownText(cleaned)));
+    if (!subfolders)
         return false;
-    }
 
     clear();
     const QFileIconProvider icons;
@@ -168,8 +182,41 @@ bool TDirectoryListBox::setDirectoryPath(const QByteArray& path)
 
 void TDirectoryListBox::openItem(QListWidgetItem* item)
 {
-    if (item)
-        setDirectoryPath(item->data(kPathRole).toByteArray());
+    if (!item)
+        return;
+    const QByteArray path = item->data(kPathRole).toByteArray();
+    // A line whose folder is gone: the list is read again, and the line goes.
+    if (!isRealFolder(path)) {
+        refresh();
+        return;
+    }
+    setDirectoryPath(path);
+}
+
+void TDirectoryListBox::refresh()
+{
+    const QListWidgetItem* selected = currentItem();
+    const QByteArray selectedPath = selected ? selected->data(kPathRole).toByteArray() : QByteArray();
+    QByteArray path = m_directoryPath;
+    if (!isRealFolder(path)) {
+        // The nearest parent that still exists.
+        while (path != "/" && !isRealFolder(path))
+            path = path.left(std::max<qsizetype>(1, path.lastIndexOf('/')));
+    }
+    if (!openQuietly(path)) {
+        setDirectoryPath(path);
+        return;
+    }
+    for (int i = 0; i < count(); ++i)
+        if (item(i)->data(kPathRole).toByteArray() == selectedPath)
+            setCurrentItem(item(i));
+}
+
+void TDirectoryListBox::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu menu(this);
+    menu.addAction(QStringLiteral("Refresh"), this, &TDirectoryListBox::refresh);
+    menu.exec(event->globalPos());
 }
 
 void TDirectoryListBox::keyPressEvent(QKeyEvent* event)

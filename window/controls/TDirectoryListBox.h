@@ -6,8 +6,11 @@
 // A folder list: the current folder's path from "/" down, one indented line
 // per level, then its subfolders (sorted by name, hidden ones included), each
 // with a folder icon. A click selects a line; a double click or Enter opens
-// it. Folders are opened by their bytes, so a name that is not UTF-8 is
-// listed (shown with U+FFFD) and opened as it is on disk.
+// it, reading its subfolders afresh (so opening the current folder again, or
+// its parent, shows folders made or removed since); the context menu's
+// "Refresh" reads the current folder again. Folders are opened by their
+// bytes, so a name that is not UTF-8 is listed (shown with U+FFFD) and opened
+// as it is on disk.
 class TDirectoryListBox : public QListWidget {
     Q_OBJECT
 
@@ -25,6 +28,11 @@ public:
     bool setDirectory(const QString& path);
     bool setDirectoryPath(const QByteArray& path);
 
+    // Reads the current folder's subfolders again, keeping the selected line
+    // where it still exists. A current folder that is gone gives way to its
+    // nearest parent that still exists.
+    void refresh();
+
     static constexpr int kIndent = 8;
 
 signals:
@@ -32,9 +40,12 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void openItem(QListWidgetItem* item);
+    // Opens `path` without telling of a failure; returns whether it opened.
+    bool openQuietly(const QByteArray& path);
 
     QString m_directory;
     QByteArray m_directoryPath;

@@ -1,0 +1,502 @@
+// The window's keys and context menus: F5 and Esc, the report pane's Open
+// Folder, Copy Path and Save Report As, and the Options box's walk options.
+
+#include "ExcludeDialog.h"
+#include "OptionsMenu.h"
+#include "ReportFileFormats.h"
+#include "ReportPaneMenu.h"
+#include "ReportTableView.h"
+#include "TDirectoryListBox.h"
+#include "TWebBrowser.h"
+#include "WindowFixture.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+// Runs `handle` on the next modal box or popup menu of kind W once it is up
+// (a box opened with exec() would otherwise wait for a user).
+template <typename W>
+void whenUp(std::function<void(W*)> handle)
+{
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, handle] {
+        QWidget* up = QApplication::activePopupWidget();
+        if (!up)
+            up = QApplication::activeModalWidget();
+        W* wanted = qobject_cast<W*>(up);
+        if (!wanted || !wanted->isVisible())
+            return;
+        poll->deleteLater();
+        poll->stop();
+        handle(wanted);
+    });
+    poll->start(10);
+}
+
+// Closes the next message box and gives back its text.
+QString closeNextMessage(const std::function<void()>& action)
+{
+    QString text;
+    whenUp<QMessageBox>([&text](QMessageBox* box) {
+        text = box->text();
+        box->accept();
+    });
+    action();
+    return text;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+class MenusAndKeys : public WindowFixture {
+protected:
+    TempTree tree;
+
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        tree.folder("Data");
+        tree.file("Data/a.bin", 5000);
+        for (const char* name : {"one", "two", "three"}) {
+            tree.folder(std::string("Data/") + name);
+            tree.file(std::string("Data/") + name + "/f", 2000);
+        }
+    }
+
+    TDirectoryListBox* folders() const { return child<TDirectoryListBox>("DirectoryListBox_Start"); }
+    TWebBrowser* pane() const { return child<TWebBrowser>("WB_Files"); }
+    ReportTableView* table() const { return pane()->tableView(); }
+    bool shown(const char* name) const { return !child<QWidget>(name)->isHidden(); }
+
+    void showActive()
+    {
+        showWindow();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    // A run over `folder` with a row for every folder (or, in Files Over
+    // with 0 MB, for every file).
+    void runOver(const std::string& folder, bool fileRows = false)
+    {
+        ASSERT_TRUE(folders()->setDirectoryPath(QByteArray::fromStdString(folder)));
+        if (fileRows) {
+            QTest::mouseClick(child<QWidget>("RB_FilesOver"), Qt::LeftButton);
+            child<QLineEdit>("E_FileSize")->setText(QStringLiteral("0"));
+        }
+        child<QAbstractButton>("CB_MainOnly")->setChecked(false);
+        click(child<QWidget>("I_Start"));
+        ASSERT_TRUE(pane()->isClosed());
+        QApplication::processEvents();
+    }
+
+    // The row whose last cell reads `path`.
+    qsizetype rowOf(const QString& path) const
+    {
+        for (qsizetype r = 0; r < table()->index().rowCount(); ++r)
+            if (table()->index().row(r).cells.back().plainText() == path)
+                return r;
+        ADD_FAILURE() << "no row " << path.toStdString();
+        return 0;
+    }
+
+    QPoint rowPoint(qsizetype row) const
+    {
+        if (row >= table()->index().rowCount())
+            return QPoint(20, 10);
+        const int y = table()->rowTop(row) - table()->verticalScrollBar()->value() + 4;
+        return QPoint(20, y);
+    }
+
+    // Right-clicks `row` and gives back each item of the menu that opens,
+    // with whether it is enabled; `pick` (if any) is then triggered.
+    QMap<QString, bool> menuAt(qsizetype row, const QString& pick = {})
+    {
+        QMap<QString, bool> items;
+        whenUp<QMenu>([&items, pick](QMenu* menu) {
+            QAction* chosen = nullptr;
+            for (QAction* action : menu->actions()) {
+                if (!action->isSeparator())
+                    items.insert(action->text(), action->isEnabled());
+                if (action->text() == pick)
+                    chosen = action;
+            }
+            menu->close();
+            if (chosen)
+                chosen->trigger();
+        });
+        QWidget* viewport = table()->viewport();
+        const QPoint at = rowPoint(row);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+        QApplication::sendEvent(viewport, &event);
+        return items;
+    }
+};
+
+// --- Keys -------------------------------------------------------------------
+
+TEST_F(MenusAndKeys, F5StartsAndEscAbortsOnlyWhileTheirPictureIsShown)
+{
+    showActive();
+    ASSERT_TRUE(folders()->setDirectoryPath(QByteArray::fromStdString(tree.path("Data"))));
+    EXPECT_EQ(child<QWidget>("I_Start")->toolTip(), QStringLiteral("Start Processing (F5)"));
+    EXPECT_EQ(child<QWidget>("I_Abort")->toolTip(), QStringLiteral("Abort (Esc)"));
+
+    // Idle: Esc does nothing (Abort would empty the folder strip).
+    child<QLabel>("L_CurDir")->setText(QStringLiteral("kept"));
+    QTest::keyClick(folders(), Qt::Key_Escape);
+    EXPECT_EQ(child<QLabel>("L_CurDir")->text(), QStringLiteral("kept"));
+
+    // F5 from the size entry's focus starts a run; inside it F5 starts no
+    // other, and Esc from the folder list aborts it.
+    bool sawRun = false;
+    QTimer::singleShot(0, form.get(), [&] {
+        sawRun = shown("I_Abort");
+        QTest::keyClick(table(), Qt::Key_F5);
+        EXPECT_FALSE(shown("I_Start")) << "F5 while running";
+        EXPECT_FALSE(scan->state().bAbort);
+        QTest::keyClick(folders(), Qt::Key_Escape);
+        EXPECT_TRUE(scan->state().bAbort) << "Esc while running";
+        EXPECT_TRUE(shown("I_Start") && !shown("I_Abort"));
+    });
+    child<QWidget>("E_FileSize")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+    EXPECT_TRUE(sawRun);
+    EXPECT_TRUE(pane()->isClosed());
+    EXPECT_TRUE(shown("P_Searched"));
+}
+
+TEST_F(MenusAndKeys, KeysDoNothingWhileAModalBoxIsUp)
+{
+    showActive();
+    QMessageBox box(QMessageBox::Information, QStringLiteral("t"), QStringLiteral("modal"), QMessageBox::Ok, form.get());
+    box.setWindowModality(Qt::ApplicationModal);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    QTest::keyClick(form.get(), Qt::Key_F5);
+    QTest::keyClick(folders(), Qt::Key_F5);
+    EXPECT_FALSE(shown("P_Searched")) << "no run began";
+    EXPECT_TRUE(pane()->documentText().isEmpty());
+}
+
+// --- The report pane's menu ---------------------------------------------------
+
+TEST_F(MenusAndKeys, ReportMenuItemsApplyOnlyToAFinishedReportAndARowWithAPath)
+{
+    showWindow();
+    // No report yet.
+    QMap<QString, bool> items = menuAt(0);
+    EXPECT_EQ(items.value(QStringLiteral("Open Folder"), true), false);
+    EXPECT_EQ(items.value(QStringLiteral("Copy Path"), true), false);
+    EXPECT_EQ(items.value(QStringLiteral("Save Report As…"), true), false);
+
+    runOver(tree.path("Data"));
+    items = menuAt(0); // the header row
+    EXPECT_FALSE(items.value(QStringLiteral("Open Folder"), true));
+    EXPECT_TRUE(items.value(QStringLiteral("Save Report As…"), false));
+    EXPECT_TRUE(items.contains(QStringLiteral("&Copy"))) << "the view's own items stay";
+    items = menuAt(rowOf(QStringLiteral("./two/")));
+    EXPECT_TRUE(items.value(QStringLiteral("Open Folder"), false));
+
+    // During a run none applies.
+    QMap<QString, bool> during;
+    QTimer::singleShot(0, form.get(), [&] { during = menuAt(1); });
+    click(child<QWidget>("I_Start"));
+    EXPECT_FALSE(during.value(QStringLiteral("Open Folder"), true));
+    EXPECT_FALSE(during.value(QStringLiteral("Save Report As…"), true));
+}
+
+TEST_F(MenusAndKeys, OpenFolderOpensTheFolderOfTheRowUnderThePointer)
+{
+    const std::string cafe = "caf\xe9"; // Latin-1: not UTF-8
+    tree.folder("Data/two/deep");
+    tree.folder("Data/" + cafe);
+    tree.folder("Data/" + cafe + "/inner");
+    tree.file("Data/" + cafe + "/inner/g", 1000);
+    showWindow();
+    QList<QUrl> opened;
+    form->reportPaneMenu().setFolderOpener([&opened](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    const auto url = [this](const std::string& relative) {
+        return QUrl::fromLocalFile(QString::fromStdString(tree.path(relative)));
+    };
+
+    runOver(tree.path("Data"));
+    menuAt(rowOf(QStringLiteral("./two/deep/")), QStringLiteral("Open Folder"));
+    menuAt(rowOf(QStringLiteral("./")), QStringLiteral("Open Folder"));
+    // A name shown with U+FFFD: the deepest folder whose path is exact.
+    menuAt(rowOf(QStringLiteral("./caf\uFFFD/inner/")), QStringLiteral("Open Folder"));
+    EXPECT_EQ(opened, (QList<QUrl>{url("Data/two/deep"), url("Data"), url("Data")}));
+
+    // File rows: the folder they lie in; a start folder that is not UTF-8
+    // goes to the file manager byte for byte.
+    opened.clear();
+    runOver(tree.path("Data/" + cafe), true);
+    menuAt(rowOf(QStringLiteral("./inner/g")), QStringLiteral("Open Folder"));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].toEncoded(), QUrl::fromLocalFile(QString::fromStdString(tree.path("Data"))).toEncoded()
+                                         + "/caf%E9/inner");
+
+    runOver(tree.path("Data"), true);
+    opened.clear();
+    menuAt(rowOf(QStringLiteral("./one/f")), QStringLiteral("Open Folder"));
+    menuAt(rowOf(QStringLiteral("./a.bin")), QStringLiteral("Open Folder"));
+    EXPECT_EQ(opened, (QList<QUrl>{url("Data/one"), url("Data")}));
+
+    // A file manager that cannot be started is told of.
+    form->reportPaneMenu().setFolderOpener([](const QUrl&) { return false; });
+    const QString error = closeNextMessage([&] { form->reportPaneMenu().openFolderOf(rowOf(QStringLiteral("./a.bin"))); });
+    EXPECT_TRUE(error.contains(QString::fromStdString(tree.path("Data")))) << error.toStdString();
+}
+
+TEST_F(MenusAndKeys, CopyPathCopiesTheFullPathOfEverySelectedRow)
+{
+    showWindow();
+    runOver(tree.path("Data"));
+    QWidget* viewport = table()->viewport();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, rowPoint(rowOf(QStringLiteral("./one/"))));
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier, rowPoint(rowOf(QStringLiteral("./three/"))));
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier, rowPoint(0)); // the header: no path
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier, rowPoint(rowOf(QStringLiteral("./"))));
+    QApplication::clipboard()->clear();
+    menuAt(rowOf(QStringLiteral("./one/")), QStringLiteral("Copy Path"));
+
+    const QString data = QString::fromStdString(tree.path("Data"));
+    QStringList expected;
+    for (qsizetype r = 0; r < table()->index().rowCount(); ++r) {
+        const QString path = table()->index().row(r).cells.back().plainText();
+        if (path == QLatin1String("./one/") || path == QLatin1String("./three/") || path == QLatin1String("./"))
+            expected << data + path.mid(1);
+    }
+    ASSERT_EQ(expected.size(), 3);
+    EXPECT_EQ(QApplication::clipboard()->text(), expected.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+}
+
+TEST_F(MenusAndKeys, SaveReportAsWritesTheDocumentAsWritten)
+{
+    TempTree out;
+    showWindow();
+    runOver(tree.path("Data"));
+    const QString target = QString::fromStdString(out.path("report.html"));
+    QFile::remove(target);
+    whenUp<QFileDialog>([&target](QFileDialog* dialog) {
+        EXPECT_EQ(dialog->nameFilters(), ReportFileFormats::filters());
+        dialog->selectFile(target);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    menuAt(1, QStringLiteral("Save Report As…"));
+    const QByteArray saved = fileBytes(target);
+    EXPECT_EQ(saved, pane()->documentText().toUtf8());
+    EXPECT_TRUE(saved.contains("</tr>\r\n"));
+    EXPECT_TRUE(saved.endsWith("</table></body>\r\n"));
+
+    // Cancelled: nothing written.
+    const QString other = QString::fromStdString(out.path("other.html"));
+    whenUp<QFileDialog>([&other](QFileDialog* dialog) {
+        dialog->selectFile(other);
+        dialog->reject();
+    });
+    form->reportPaneMenu().saveReportAs();
+    EXPECT_FALSE(QFile::exists(other));
+}
+
+TEST_F(MenusAndKeys, AFailedSaveSaysWhyAndLeavesWhatWasThere)
+{
+    TempTree out;
+    out.folder("folder");
+    out.file("folder/inside", 10);
+    out.file("plain", 0);
+    out.folder("locked");
+    {
+        QFile old(QString::fromStdString(out.path("locked/report.html")));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old report");
+    }
+    ::chmod(out.path("locked").c_str(), 0555);
+    showWindow();
+    runOver(tree.path("Data"));
+    const QString html = ReportFileFormats::all().front().filter;
+
+    struct Case {
+        std::string target;
+        bool unlessRoot; // the superuser writes into a read-only folder
+    };
+    for (const Case& c : {Case{"folder", false}, Case{"plain/report.html", false}, Case{"locked/report.html", true}}) {
+        if (c.unlessRoot && ::geteuid() == 0)
+            continue;
+        const QString target = QString::fromStdString(out.path(c.target));
+        bool saved = true;
+        const QString error = closeNextMessage([&] { saved = form->reportPaneMenu().saveReportTo(target, html); });
+        EXPECT_FALSE(saved) << c.target;
+        EXPECT_TRUE(error.startsWith(QStringLiteral("The report could not be saved as ") + target)) << error.toStdString();
+    }
+    EXPECT_EQ(fileBytes(QString::fromStdString(out.path("folder/inside"))).size(), 10);
+    EXPECT_EQ(QDir(QString::fromStdString(out.path("folder"))).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 1);
+    EXPECT_EQ(fileBytes(QString::fromStdString(out.path("locked/report.html"))), QByteArray("old report"));
+    ::chmod(out.path("locked").c_str(), 0755);
+}
+
+// --- The Options box's menu ---------------------------------------------------
+
+class Options : public MenusAndKeys {
+protected:
+    static QString settingsFile() { return IniSettingsStore::filePath(TForm_Treeweigh::kApplicationKey); }
+
+    static void writeSettings(const QByteArray& text)
+    {
+        QDir().mkpath(QFileInfo(settingsFile()).absolutePath());
+        QFile file(settingsFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+    OptionsMenu& menu() const { return form->optionsMenu(); }
+
+    // The menu's items by text: checked or not.
+    QMap<QString, bool> items() const
+    {
+        const std::unique_ptr<QMenu> m(menu().makeMenu());
+        QMap<QString, bool> checked;
+        for (QAction* action : m->actions())
+            checked.insert(action->text(), action->isChecked());
+        return checked;
+    }
+
+    void trigger(const QString& text) const
+    {
+        const std::unique_ptr<QMenu> m(menu().makeMenu());
+        for (QAction* action : m->actions())
+            if (action->text() == text)
+                action->trigger();
+    }
+
+    // A close by the frame (Exit would also end the test's event loop).
+    void exitProgram()
+    {
+        form->close();
+        form.reset();
+        scan.reset();
+    }
+};
+
+TEST_F(Options, AllOffAndTheSettingsFileUntouchedUntilTheUserChangesOne)
+{
+    writeSettings("[Form_Treeweigh]\nForm_Treeweigh_Top=100\nForm_Treeweigh_Left=200\n"
+                  "Form_Treeweigh_Width=1000\nForm_Treeweigh_Height=700\n");
+    showWindow();
+    exitProgram();
+    const QByteArray afterOne = fileBytes(settingsFile());
+    showWindow();
+    EXPECT_EQ(items(), (QMap<QString, bool>{{QStringLiteral("Stay on One File System"), false},
+                                            {QStringLiteral("Size on Disk"), false},
+                                            {QStringLiteral("Exclude…"), false}}));
+    EXPECT_EQ(child<QLabel>("Label5")->text(), QStringLiteral("Options"));
+    EXPECT_TRUE(child<QLabel>("Label5")->toolTip().isEmpty());
+    exitProgram();
+    EXPECT_EQ(fileBytes(settingsFile()), afterOne) << "a session without the options leaves the file as it was";
+    EXPECT_FALSE(afterOne.contains("[Options]"));
+
+    showWindow();
+    trigger(QStringLiteral("Size on Disk"));
+    EXPECT_EQ(child<QLabel>("Label5")->text(), QStringLiteral("Options*"));
+    EXPECT_TRUE(child<QLabel>("Label5")->toolTip().contains(QStringLiteral("Size on Disk")));
+    QSettings settings(settingsFile(), QSettings::IniFormat);
+    EXPECT_EQ(settings.value(QStringLiteral("Options/SizeOnDisk")).toString(), QStringLiteral("true"));
+    EXPECT_EQ(settings.value(QStringLiteral("Options/StayOnOneFileSystem")).toString(), QStringLiteral("false"));
+    EXPECT_EQ(settings.value(QStringLiteral("Options/Exclude")).toString(), QString());
+    EXPECT_EQ(settings.childGroups(), (QStringList{QStringLiteral("Form_Treeweigh"), QStringLiteral("Options")}));
+    EXPECT_EQ(settings.value(QStringLiteral("Form_Treeweigh/Form_Treeweigh_Width")).toString(),
+              QSettings(settingsFile(), QSettings::IniFormat).value(QStringLiteral("Form_Treeweigh/Form_Treeweigh_Width")).toString());
+    form.reset();
+    scan.reset();
+
+    // The next start reads them back.
+    showWindow();
+    EXPECT_TRUE(items().value(QStringLiteral("Size on Disk")));
+    trigger(QStringLiteral("Size on Disk"));
+    EXPECT_FALSE(items().value(QStringLiteral("Size on Disk")));
+    EXPECT_EQ(child<QLabel>("Label5")->text(), QStringLiteral("Options"));
+}
+
+TEST_F(Options, StoredValuesAreReadAndBadOnesSetAside)
+{
+    writeSettings("[Options]\nStayOnOneFileSystem=true\nSizeOnDisk=yes\nExclude=*.o\\n./build\\n\n");
+    showWindow();
+    EXPECT_TRUE(menu().options().oneFileSystem);
+    EXPECT_FALSE(menu().options().diskUsage) << "a value that is not true or false reads as off";
+    EXPECT_EQ(menu().options().excludePatterns, (std::vector<std::string>{"*.o", "./build"}));
+    EXPECT_TRUE(items().value(QStringLiteral("Exclude…")));
+    EXPECT_TRUE(child<QLabel>("Label5")->toolTip().contains(QStringLiteral("Exclude (2 patterns)")));
+    QSettings settings(settingsFile(), QSettings::IniFormat);
+    EXPECT_FALSE(settings.contains(QStringLiteral("Options/SizeOnDisk"))) << "deleted";
+    EXPECT_TRUE(settings.contains(QStringLiteral("Options/StayOnOneFileSystem")));
+
+    // A value of another type than text counts as bad too.
+    form.reset();
+    scan.reset();
+    writeSettings("[Options]\nStayOnOneFileSystem=@Variant(\\0\\0\\0\\x1\\x1)\nExclude=a, b\n");
+    showWindow();
+    EXPECT_FALSE(menu().options().oneFileSystem);
+    EXPECT_TRUE(menu().options().excludePatterns.empty()) << "a list is not text";
+}
+
+TEST_F(Options, TheExcludeDialogTakesOnePatternPerLineAndARunGetsEveryOption)
+{
+    showWindow();
+    whenUp<ExcludeDialog>([](ExcludeDialog* dialog) {
+        dialog->editor()->setPlainText(QStringLiteral("*.tmp\n\n./one\n"));
+        dialog->accept();
+    });
+    trigger(QStringLiteral("Exclude…"));
+    trigger(QStringLiteral("Stay on One File System"));
+    EXPECT_EQ(menu().options().excludePatterns, (std::vector<std::string>{"*.tmp", "./one"}));
+
+    ASSERT_TRUE(folders()->setDirectoryPath(QByteArray::fromStdString(tree.path("Data"))));
+    click(child<QWidget>("I_Start"));
+    EXPECT_TRUE(scan->walkOptions().oneFileSystem);
+    EXPECT_FALSE(scan->walkOptions().diskUsage);
+    EXPECT_EQ(scan->walkOptions().excludePatterns, (std::vector<std::string>{"*.tmp", "./one"}));
+    EXPECT_EQ(QSettings(settingsFile(), QSettings::IniFormat).value(QStringLiteral("Options/Exclude")).toString(),
+              QStringLiteral("*.tmp\n./one"));
+
+    // Cancel keeps what was there.
+    whenUp<ExcludeDialog>([](ExcludeDialog* dialog) {
+        dialog->editor()->clear();
+        dialog->reject();
+    });
+    trigger(QStringLiteral("Exclude…"));
+    EXPECT_EQ(menu().options().excludePatterns.size(), 2u);
+}
+
+TEST_F(Options, AChoiceThatCannotBeKeptIsToldOfAndHoldsForTheSession)
+{
+    showWindow();
+    CountingStore::failOn = QStringLiteral("SizeOnDisk");
+    const QString error = closeNextMessage([&] { trigger(QStringLiteral("Size on Disk")); });
+    EXPECT_TRUE(error.contains(QStringLiteral("Failed to set data for 'SizeOnDisk'"))) << error.toStdString();
+    EXPECT_TRUE(menu().options().diskUsage);
+}
+
+} // namespace

@@ -1,0 +1,112 @@
+#include "OptionsMenu.h"
+
+#include "ExcludeDialog.h"
+#include "ProgramIdentity.h"
+#include "SettingsStore.h"
+#include "StoredLook.h"
+#include "WalkOptionsSettings.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QWidget>
+
+#include <memory>
+
+OptionsMenu::OptionsMenu(QWidget* box, QLabel* title)
+    : QObject(box), m_box(box), m_title(title), m_plainTitle(title->text()), m_options(WalkOptionsSettings::load())
+{
+    m_box->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_box, &QWidget::customContextMenuRequested, this, &OptionsMenu::showMenu);
+    showState();
+}
+
+QMenu* OptionsMenu::makeMenu()
+{
+    auto* menu = new QMenu(m_box);
+    menu->setObjectName(QStringLiteral("OptionsMenu"));
+    QAction* oneFileSystem = menu->addAction(tr("Stay on One File System"), this, &OptionsMenu::setOneFileSystem);
+    oneFileSystem->setCheckable(true);
+    oneFileSystem->setChecked(m_options.oneFileSystem);
+    QAction* sizeOnDisk = menu->addAction(tr("Size on Disk"), this, &OptionsMenu::setSizeOnDisk);
+    sizeOnDisk->setCheckable(true);
+    sizeOnDisk->setChecked(m_options.diskUsage);
+    QAction* exclude = menu->addAction(tr("Exclude…"), this, &OptionsMenu::editExcludes);
+    exclude->setCheckable(true);
+    exclude->setChecked(!m_options.excludePatterns.empty());
+    return menu;
+}
+
+void OptionsMenu::showMenu(const QPoint& pos)
+{
+    const std::unique_ptr<QMenu> menu(makeMenu());
+    menu->exec(m_box->mapToGlobal(pos));
+}
+
+void OptionsMenu::setOneFileSystem(bool on)
+{
+    if (m_options.oneFileSystem == on)
+        return;
+    m_options.oneFileSystem = on;
+    changed();
+}
+
+void OptionsMenu::setSizeOnDisk(bool on)
+{
+    if (m_options.diskUsage == on)
+        return;
+    m_options.diskUsage = on;
+    changed();
+}
+
+void OptionsMenu::editExcludes()
+{
+    QStringList patterns;
+    for (const std::string& pattern : m_options.excludePatterns)
+        patterns << QString::fromStdString(pattern);
+    ExcludeDialog dialog(patterns, m_box->window());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    std::vector<std::string> chosen;
+    for (const QString& pattern : dialog.patterns())
+        chosen.push_back(pattern.toUtf8().toStdString());
+    setExcludes(std::move(chosen));
+}
+
+void OptionsMenu::setExcludes(std::vector<std::string> patterns)
+{
+    if (m_options.excludePatterns == patterns)
+        return;
+    m_options.excludePatterns = std::move(patterns);
+    changed();
+}
+
+void OptionsMenu::changed()
+{
+    showState();
+    // The choice holds for this session even when it cannot be kept.
+    try {
+        WalkOptionsSettings::save(m_options);
+    } catch (const SettingsStoreError& error) {
+        QMessageBox::critical(m_box->window(), QString::fromLatin1(ProgramIdentity::kApplicationTitle),
+                              tr("The options could not be kept for the next start:\n%1")
+                                  .arg(QString::fromUtf8(error.what())));
+    }
+}
+
+void OptionsMenu::showState()
+{
+    QStringList on;
+    if (m_options.oneFileSystem)
+        on << tr("Stay on One File System");
+    if (m_options.diskUsage)
+        on << tr("Size on Disk");
+    if (const std::size_t n = m_options.excludePatterns.size())
+        on << (n == 1 ? tr("Exclude (1 pattern)") : tr("Exclude (%1 patterns)").arg(n));
+    const QString title = on.isEmpty() ? m_plainTitle : m_plainTitle + QLatin1Char('*');
+    if (m_title->text() != title) {
+        m_title->setText(title);
+        StoredLook::fitLabel(m_title);
+    }
+    m_title->setToolTip(on.isEmpty() ? QString() : tr("Also on: %1 (right-click to change)").arg(on.join(QStringLiteral(", "))));
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "WalkOptions.h"
+
+#include <QObject>
+#include <QString>
+
+class QLabel;
+class QMenu;
+class QPoint;
+class QWidget;
+
+// The Options box's context menu: "Stay on One File System", "Size on
+// Disk" and "Exclude…", the walk options a run takes. They are read from the
+// settings file at start and written there only when the user changes one.
+// While any is on, the box's title carries a mark, and its tooltip says
+// which are on.
+class OptionsMenu : public QObject {
+    Q_OBJECT
+
+public:
+    OptionsMenu(QWidget* box, QLabel* title);
+
+    const WalkOptions& options() const { return m_options; }
+
+    // The menu as it opens, its items checked as the options are.
+    QMenu* makeMenu();
+
+    void setOneFileSystem(bool on);
+    void setSizeOnDisk(bool on);
+    // Asks for the exclude patterns and takes them when the user confirms.
+    void editExcludes();
+    void setExcludes(std::vector<std::string> patterns);
+
+private:
+    void showMenu(const QPoint& pos);
+    void changed();
+    void showState();
+
+    QWidget* m_box;
+    QLabel* m_title;
+    const QString m_plainTitle;
+    WalkOptions m_options;
+};

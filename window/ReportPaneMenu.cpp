@@ -1,0 +1,141 @@
+#include "ReportPaneMenu.h"
+
+#include "ProgramIdentity.h"
+#include "ReportFileFormats.h"
+#include "ReportRowPath.h"
+#include "ReportTableView.h"
+#include "TWebBrowser.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSaveFile>
+
+namespace {
+
+// A folder's URL from its bytes: a name that is not UTF-8 is percent-encoded
+// byte for byte, so the file manager opens that very folder.
+QUrl folderUrl(const QByteArray& folder)
+{
+    return QUrl::fromEncoded("file://" + folder.toPercentEncoding("/"), QUrl::StrictMode);
+}
+
+void showError(QWidget* parent, const QString& text)
+{
+    QMessageBox::critical(parent, QString::fromLatin1(ProgramIdentity::kApplicationTitle), text);
+}
+
+} // namespace
+
+ReportPaneMenu::ReportPaneMenu(TWebBrowser* pane)
+    : QObject(pane), m_pane(pane), m_openFolder([](const QUrl& url) { return QDesktopServices::openUrl(url); })
+{
+    connect(pane, &TWebBrowser::contextMenuAboutToShow, this, &ReportPaneMenu::addItems);
+}
+
+void ReportPaneMenu::setReportStart(const QString& text, const QByteArray& bytes)
+{
+    m_startText = text;
+    m_startBytes = bytes;
+}
+
+bool ReportPaneMenu::hasReport() const
+{
+    return !m_running && !m_pane->documentText().isEmpty();
+}
+
+void ReportPaneMenu::addItems(QMenu* menu, qsizetype row)
+{
+    const ReportTableView* table = m_pane->tableView();
+    const bool rows = hasReport() && !m_pane->showsFallback();
+    menu->addSeparator();
+    QAction* open = menu->addAction(tr("Open Folder"), this, [this, row] { openFolderOf(row); });
+    open->setEnabled(rows && row >= 0 && ReportRowPath::of(table->index().row(row)).has_value());
+    QAction* copy = menu->addAction(tr("Copy Path"), this, &ReportPaneMenu::copySelectedPaths);
+    bool anyPath = false;
+    if (rows)
+        for (const qsizetype selected : table->selectedRows())
+            if ((anyPath = ReportRowPath::of(table->index().row(selected)).has_value()))
+                break;
+    copy->setEnabled(anyPath);
+    menu->addSeparator();
+    QAction* save = menu->addAction(tr("Save Report As…"), this, &ReportPaneMenu::saveReportAs);
+    save->setEnabled(hasReport());
+}
+
+void ReportPaneMenu::openFolderOf(qsizetype row)
+{
+    const ReportTableView* table = m_pane->tableView();
+    if (!hasReport() || row < 0 || row >= table->index().rowCount())
+        return;
+    const std::optional<ReportRowPath> path = ReportRowPath::of(table->index().row(row));
+    if (!path)
+        return;
+    const QByteArray folder = path->deepestExactFolder(m_startBytes);
+    if (!m_openFolder(folderUrl(folder)))
+        showError(m_pane, tr("Cannot open the folder %1 in the file manager.").arg(QString::fromUtf8(folder)));
+}
+
+void ReportPaneMenu::copySelectedPaths()
+{
+    if (!hasReport())
+        return;
+    const ReportTableView* table = m_pane->tableView();
+    QString text;
+    for (const qsizetype row : table->selectedRows())
+        if (const std::optional<ReportRowPath> path = ReportRowPath::of(table->index().row(row)))
+            text += path->fullText(m_startText) + QLatin1Char('\n');
+    if (!text.isEmpty())
+        QApplication::clipboard()->setText(text);
+}
+
+void ReportPaneMenu::saveReportAs()
+{
+    if (!hasReport())
+        return;
+    QFileDialog dialog(m_pane, tr("Save Report As"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(ReportFileFormats::filters());
+    dialog.setDefaultSuffix(ReportFileFormats::all().front().suffix);
+    dialog.setDirectory(QDir::home());
+    dialog.selectFile(QStringLiteral("TreeWeigh report.") + ReportFileFormats::all().front().suffix);
+    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+        dialog.setDefaultSuffix(ReportFileFormats::forFilter(filter).suffix);
+    });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    saveReportTo(dialog.selectedFiles().constFirst(), dialog.selectedNameFilter());
+}
+
+bool ReportPaneMenu::saveReportTo(const QString& path, const QString& filter)
+{
+    const QString error = writeReport(path, filter);
+    if (!error.isEmpty())
+        showError(m_pane, tr("The report could not be saved as %1:\n%2").arg(path, error));
+    return error.isEmpty();
+}
+
+QString ReportPaneMenu::writeReport(const QString& path, const QString& filter) const
+{
+    const QByteArray bytes = ReportFileFormats::forFilter(filter).bytes(*m_pane);
+    // A temporary file beside the target, renamed over it once complete: a
+    // failed save leaves any file there as it was.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    if (file.write(bytes) != bytes.size()) {
+        const QString error = file.errorString();
+        file.cancelWriting();
+        return error;
+    }
+    if (!file.commit())
+        return file.errorString();
+    return {};
+}

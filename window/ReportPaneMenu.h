@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+class QMenu;
+class TWebBrowser;
+
+// The report pane's own context menu items: "Open Folder" (the folder of
+// the row under the pointer, in the desktop's file manager), "Copy Path" (the
+// full paths of the selected rows) and "Save Report As…". They apply to the
+// report on show once its run has ended.
+class ReportPaneMenu : public QObject {
+    Q_OBJECT
+
+public:
+    explicit ReportPaneMenu(TWebBrowser* pane);
+
+    // The start folder of the run whose report the pane shows, as text and
+    // as the file system names it.
+    void setReportStart(const QString& text, const QByteArray& bytes);
+    void setRunning(bool running) { m_running = running; }
+
+    // Opens a folder in the file manager; QDesktopServices::openUrl unless
+    // replaced (tests start nothing). Returns whether it could.
+    using FolderOpener = std::function<bool(const QUrl& folder)>;
+    void setFolderOpener(FolderOpener opener) { m_openFolder = std::move(opener); }
+
+    void openFolderOf(qsizetype row);
+    void copySelectedPaths();
+    // Asks for a file and a format, then saves the report there.
+    void saveReportAs();
+    // Saves the report in the format of `filter` to `path`; a failure is
+    // shown, and leaves any file there as it was. Returns whether it saved.
+    bool saveReportTo(const QString& path, const QString& filter);
+
+private:
+    void addItems(QMenu* menu, qsizetype row);
+    bool hasReport() const;
+    // Writes the report, replacing the file at `path` only once the whole
+    // report is written. Returns the error.
+    QString writeReport(const QString& path, const QString& filter) const;
+
+    TWebBrowser* m_pane;
+    QString m_startText;
+    QByteArray m_startBytes;
+    bool m_running = false;
+    FolderOpener m_openFolder;
+};
