@@ -89,11 +89,15 @@ void TreeWeighScan::GetSubTreeWeighs()
     // Where relative paths start.
     nBaseLen = checked::narrow<std::int16_t>(cStartPath.size());
 
-    // Walk the start folder, a helper thread reading folders ahead of it.
+    // Walk the start folder, helper threads reading folders ahead of it:
+    // only the subfolders the walk will enter.
     Real size = 0;
     try {
+        LookAheadTuning tuning = m_lookAheadTuning;
+        if (!m_view.subDirsChecked())
+            tuning.mayEnter = [](std::string_view) { return false; };
         const std::unique_ptr<FolderSource> source = m_lookAheadEnabled
-            ? std::unique_ptr<FolderSource>(std::make_unique<LookAheadFolderSource>())
+            ? std::unique_ptr<FolderSource>(std::make_unique<LookAheadFolderSource>(std::move(tuning)))
             : std::make_unique<DirectFolderSource>();
         size = SubTreeWeigh(cStartPath, *source, nullptr);
     } catch (const std::bad_alloc&) {

@@ -3,10 +3,12 @@
 #include "FolderSource.h"
 #include "LookAheadReader.h"
 
-// Has a helper thread read folders ahead of the walk (see LookAheadReader).
-// The helper thread and every descriptor it holds go with this object.
+// Has helper threads read folders ahead of the walk (see LookAheadReader).
+// The helper threads and every descriptor they hold go with this object.
 class LookAheadFolderSource : public FolderSource {
 public:
+    explicit LookAheadFolderSource(LookAheadTuning tuning = {}) : m_reader(std::move(tuning)) {}
+
     std::unique_ptr<OpenFolder> openStart(const char* path) override;
 
 private:
