@@ -4,10 +4,12 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
@@ -30,11 +32,50 @@ bool isResourceShortage(int error)
     return error == EMFILE || error == ENFILE || error == ENOMEM;
 }
 
+// Whether this kernel (or the sandbox around the process) lets openat2 be used.
+std::atomic<bool> gOpenat2Works = true;
+
+// Opens a subfolder, unless it is the root of another mount: then it returns
+// -1 with errno EXDEV, and also where openat2 cannot be had (errno ENOSYS).
+int openWithinTheMount(int parentFd, const char* name, int flags)
+{
+#ifdef SYS_openat2
+    if (gOpenat2Works.load(std::memory_order_relaxed)) {
+        open_how how{};
+        how.flags = static_cast<unsigned>(flags);
+        how.resolve = RESOLVE_NO_XDEV;
+        const long fd = ::syscall(SYS_openat2, parentFd, name, &how, sizeof how);
+        if (fd >= 0 || (errno != ENOSYS && errno != EPERM && errno != EINVAL))
+            return static_cast<int>(fd);
+        gOpenat2Works.store(false, std::memory_order_relaxed);
+    }
+#else
+    (void)parentFd, (void)name, (void)flags;
+#endif
+    errno = ENOSYS;
+    return -1;
+}
+
 } // namespace
 
+// A subfolder on its parent's mount lies on the parent's file system, which
+// is no pseudo file system (the parent was listed): only where a mount is
+// crossed does the file system need to be asked what it is. The start
+// folder, reached by a path, is always asked.
 FolderListing::FolderListing(const FolderLocation& where)
 {
     const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (where.isStart ? 0 : O_NOFOLLOW);
+    if (!where.isStart) {
+        UniqueFd fd(openWithinTheMount(where.parentFd, where.name, flags));
+        if (fd.valid()) {
+            m_fd = std::move(fd);
+            return;
+        }
+        if (errno != EXDEV && errno != ENOSYS) {
+            stopFor(errno);
+            return;
+        }
+    }
     UniqueFd fd(::openat(where.parentFd, where.name, flags));
     if (!fd.valid())
         stopFor(errno);
