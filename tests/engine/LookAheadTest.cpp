@@ -271,6 +271,7 @@ TEST(LookAheadResources, AbortWhileHelpersWaitOnTheStorageStopsThemAndClosesEver
     const int fdsBefore = countEntries("/proc/self/fd");
     const int threadsBefore = countEntries("/proc/self/task");
     std::atomic<int> helperReads = 0;
+    std::atomic<int> waiting = 0; // helpers inside a read now
     std::atomic<bool> aborted = false;
     std::atomic<int> readsAfterAbort = 0;
     LookAheadTuning tuning;
@@ -278,13 +279,16 @@ TEST(LookAheadResources, AbortWhileHelpersWaitOnTheStorageStopsThemAndClosesEver
     tuning.beforeHelperRead = [&] {
         ++helperReads;
         readsAfterAbort += aborted ? 1 : 0;
+        ++waiting;
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        --waiting;
     };
     ScanFixture fx;
     fx.scan->setLookAheadTuning(tuning);
     fx.view.directory = QString::fromStdString(tree.path("t"));
     fx.view.onEvents = [&](RecordingView& view) {
-        if (view.curDirHistory.size() == 5 && !aborted) {
+        // Abort while several helpers wait on the storage.
+        if (!aborted && waiting >= 3) {
             aborted = true;
             fx.scan->requestAbort();
         }
@@ -292,7 +296,8 @@ TEST(LookAheadResources, AbortWhileHelpersWaitOnTheStorageStopsThemAndClosesEver
     fx.run();
     fx.scan.reset();
     EXPECT_TRUE(utf8(fx.view.document.text()).ends_with(kFooter));
-    EXPECT_GT(helperReads, 0);
+    ASSERT_TRUE(aborted);
+    EXPECT_LT(fx.view.curDirHistory.size(), 400);
     // A helper may have begun one more read as the abort came; none begins after the run.
     EXPECT_LE(readsAfterAbort, 8);
     EXPECT_EQ(countEntries("/proc/self/fd"), fdsBefore);
