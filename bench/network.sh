@@ -32,11 +32,27 @@ fi
 work=$(mktemp -d /tmp/treeweigh-network.XXXXXX)
 mnt=$work/mnt
 mkdir "$mnt"
+# Never removes anything while the mount is there: a recursive removal would
+# reach through it into the fixture.
+unmount() {
+  for _ in $(seq 20); do
+    mountpoint -q "$mnt" || return 0
+    fusermount3 -u "$mnt" 2>/dev/null || sleep 0.5
+  done
+  fusermount3 -u -z "$mnt" 2>/dev/null || true
+  ! mountpoint -q "$mnt"
+}
 cleanup() {
-  mountpoint -q "$mnt" && fusermount3 -u "$mnt" || true
+  local unmounted=yes
+  unmount || unmounted=no
   [ -f "$work/sshd.pid" ] && kill "$(cat "$work/sshd.pid")" 2>/dev/null || true
   [ -f "$work/made-run-sshd" ] && rmdir /run/sshd 2>/dev/null || true
-  rm -rf "$work"
+  if [ "$unmounted" = yes ]; then
+    rm -f "$work"/host_key* "$work"/user_key* "$work"/authorized_keys "$work"/sshd_config "$work"/sshd.pid "$work"/made-run-sshd
+    rmdir "$mnt" "$work"
+  else
+    echo "bench/network.sh: $mnt is still mounted; left $work in place" >&2
+  fi
 }
 trap cleanup EXIT
 ssh-keygen -q -t ed25519 -N '' -f "$work/host_key"
@@ -76,7 +92,7 @@ for extra in "" "dir_cache=no"; do
       start=$(date +%s%N)
       ${commands[$i]} >/dev/null 2>&1
       end=$(date +%s%N)
-      fusermount3 -u "$mnt"
+      unmount
       times[$i]+="$(( (end - start) / 1000000 )) "
     done
   done
