@@ -1,12 +1,15 @@
 #include "LookAheadReader.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <limits>
 #include <new>
 
@@ -50,39 +53,55 @@ std::size_t freeDescriptors()
 // A read of a folder from a warm cache takes tens of microseconds; one that
 // takes longer was preempted or waited on the storage.
 constexpr auto kSlowRead = std::chrono::microseconds(1000);
+// A read that slept this long waited on the storage: not on a lock of the
+// allocator or the kernel, which are held for microseconds.
+constexpr std::chrono::nanoseconds kLongSleep = std::chrono::microseconds(500);
 
-long voluntarySwitches()
+// The time this thread has run or waited to run, from the scheduler's
+// account; -1 where the kernel keeps none.
+std::chrono::nanoseconds runningOrRunnable()
 {
-    rusage usage{};
-    ::getrusage(RUSAGE_THREAD, &usage);
-    return usage.ru_nvcsw;
+    const int fd = ::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::chrono::nanoseconds(-1);
+    char text[96] = {};
+    const ssize_t length = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    unsigned long long running = 0, runnable = 0;
+    if (length <= 0 || std::sscanf(text, "%llu %llu", &running, &runnable) != 2)
+        return std::chrono::nanoseconds(-1);
+    return std::chrono::nanoseconds(running + runnable);
 }
 
 } // namespace
 
 // Tells whether a helper's read waited on the storage. Its wall time is
-// cheap to take; once a read was slow, the next one also counts the
-// thread's voluntary context switches (a system call, so not on every
-// read): a read that blocked gave up the CPU itself, one that was merely
-// preempted by other work did not.
+// cheap to take; once a read was slow, the next one is also measured by the
+// scheduler's account (a few system calls, so not on every read): the time
+// the thread neither ran nor waited for a CPU it slept, and a long sleep is
+// a wait on the storage. A read that was merely preempted by other work, on
+// a busy machine, is not.
 struct LookAheadReader::ReadWatch {
     bool suspicious = false; // the last read was slow
     bool waitedOnStorage = false;
     std::chrono::steady_clock::time_point start;
-    long switchesBefore = 0;
+    std::chrono::nanoseconds accountedBefore{-1};
 
     void begin()
     {
         waitedOnStorage = false;
         if (suspicious)
-            switchesBefore = voluntarySwitches();
+            accountedBefore = runningOrRunnable();
         start = std::chrono::steady_clock::now();
     }
     void end()
     {
-        const bool slow = std::chrono::steady_clock::now() - start > kSlowRead;
-        if (suspicious)
-            waitedOnStorage = slow && voluntarySwitches() > switchesBefore;
+        const auto wall = std::chrono::steady_clock::now() - start;
+        const bool slow = wall > kSlowRead;
+        if (suspicious && slow && accountedBefore.count() >= 0) {
+            const std::chrono::nanoseconds accountedAfter = runningOrRunnable();
+            waitedOnStorage = accountedAfter.count() >= 0 && wall - (accountedAfter - accountedBefore) > kLongSleep;
+        }
         suspicious = slow && !waitedOnStorage;
     }
 };
