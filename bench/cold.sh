@@ -1,36 +1,35 @@
 #!/usr/bin/env bash
-# The walk from a cold cache: the fixture on a loop-mounted ext4 image,
-# remounted before every run (which empties the cache of its inodes and
-# folders). Needs root. Times du -sb, treeweigh-report --all-levels and the
-# same with --no-look-ahead, interleaved, and prints the medians.
-#   bench/cold.sh [RUNS]
+# The walk from a cold cache: `sync; echo 3 > /proc/sys/vm/drop_caches`
+# before every run (needs root), interleaving du -sb, treeweigh-report
+# --all-levels and the same with --no-look-ahead over the 300,000-file
+# fixture; prints medians and their ratios to du -sb. Another
+# treeweigh-report to compare (an earlier build) can be named in
+# $TREEWEIGH_COMPARE.
+#   bench/cold.sh [RUNS]    (the fixture: $TREEWEIGH_FIXTURE, default /tmp/treeweigh-walk-fixture)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-5}
-image=${TREEWEIGH_COLD_IMAGE:-/tmp/treeweigh-cold.img}
-mnt=${TREEWEIGH_COLD_MOUNT:-/tmp/treeweigh-cold}
+fixture=${TREEWEIGH_FIXTURE:-/tmp/treeweigh-walk-fixture}
+[ "$(id -u)" = 0 ] || { echo "bench/cold.sh: dropping the page cache needs root" >&2; exit 2; }
 bash scripts/build.sh build >/dev/null
-mkdir -p "$mnt"
-if [ ! -f "$image" ]; then
-  truncate -s 4G "$image"
-  mkfs.ext4 -q -F -N 400000 "$image"
-  mount -o loop "$image" "$mnt"
-  build/bin/make-walk-fixture "$mnt/fixture"
-  umount "$mnt"
-fi
-mountpoint -q "$mnt" && umount "$mnt"
+[ -d "$fixture" ] || build/bin/make-walk-fixture "$fixture"
+report=$PWD/build/bin/treeweigh-report
 
 names=("du -sb" "treeweigh-report --all-levels" "treeweigh-report --all-levels --no-look-ahead")
-commands=("du -sb $mnt/fixture" "build/bin/treeweigh-report --all-levels $mnt/fixture"
-          "build/bin/treeweigh-report --all-levels --no-look-ahead $mnt/fixture")
+commands=("du -sb $fixture" "$report --all-levels $fixture" "$report --all-levels --no-look-ahead $fixture")
+if [ -n "${TREEWEIGH_COMPARE:-}" ]; then
+  names+=("compared: --all-levels" "compared: --all-levels --no-look-ahead")
+  commands+=("$TREEWEIGH_COMPARE --all-levels $fixture" "$TREEWEIGH_COMPARE --all-levels --no-look-ahead $fixture")
+fi
+echo "cold cache, $fixture, $runs runs (load average before: $(cut -d' ' -f1-3 /proc/loadavg))"
 declare -A times
 for ((r = 0; r < runs; r++)); do
   for i in "${!commands[@]}"; do
-    mount -o loop "$image" "$mnt"
+    sync
+    echo 3 > /proc/sys/vm/drop_caches
     start=$(date +%s%N)
     ${commands[$i]} >/dev/null 2>&1
     end=$(date +%s%N)
-    umount "$mnt"
     times[$i]+="$(( (end - start) / 1000000 )) "
   done
 done
@@ -38,5 +37,6 @@ median() { tr ' ' '\n' | grep -v '^$' | sort -n | awk '{a[NR]=$1} END {print a[i
 base=$(echo "${times[0]}" | median)
 for i in "${!commands[@]}"; do
   m=$(echo "${times[$i]}" | median)
-  printf '%-50s median %5d ms  x%.2f of du -sb   (runs: %s)\n' "${names[$i]}" "$m" "$(echo "$m / $base" | bc -l)" "${times[$i]}"
+  printf '%-50s median %6d ms  x%.2f of du -sb   (runs: %s)\n' "${names[$i]}" "$m" "$(echo "$m / $base" | bc -l)" "${times[$i]}"
 done
+echo "(load average after: $(cut -d' ' -f1-3 /proc/loadavg))"

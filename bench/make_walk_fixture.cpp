@@ -1,8 +1,11 @@
-// Makes the walk benchmark's fixture: 20,000 folders holding 300,000 sparse
-// files (sizes spread from bytes to megabytes) and a few symlinks, in a
-// fixed shape so that every run measures the same tree.
+// Makes the walk benchmark's fixtures, in a fixed shape so that every run
+// measures the same tree:
+//  - the file tree: 20,000 folders holding 300,000 sparse files (sizes spread
+//    from bytes to megabytes) and a few symlinks;
+//  - with --folders-only, a folder-dense tree: 300 folders of 1,000 empty
+//    folders each, where the cost per folder is all there is.
 //
-//   make-walk-fixture DIR
+//   make-walk-fixture [--folders-only] DIR
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,6 +21,9 @@ constexpr int kTop = 20;          // folders below the root
 constexpr int kMiddle = 20;       // below each of those
 constexpr int kLeaves = 49;       // below each middle folder
 constexpr int kFilesPerFolder = 15;
+
+constexpr int kDenseGroups = 300;           // folders below the root of the folder-dense tree
+constexpr int kDenseFoldersPerGroup = 1000; // empty folders below each
 
 unsigned long long gSeed = 12345;
 long long nextSize()
@@ -43,13 +49,18 @@ void fill(const std::string& folder)
     }
 }
 
-void folder(const std::string& path)
+void makeFolder(const std::string& path)
 {
     if (::mkdir(path.c_str(), 0755) != 0) {
         std::perror(path.c_str());
         std::exit(1);
     }
     ++gFolders;
+}
+
+void folder(const std::string& path)
+{
+    makeFolder(path);
     fill(path);
 }
 
@@ -57,14 +68,25 @@ void folder(const std::string& path)
 
 int main(int argc, char* argv[])
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make-walk-fixture DIR (DIR must not exist)\n");
+    const bool foldersOnly = argc == 3 && std::string(argv[1]) == "--folders-only";
+    if (argc != 2 && !foldersOnly) {
+        std::fprintf(stderr, "usage: make-walk-fixture [--folders-only] DIR (DIR must not exist)\n");
         return 2;
     }
-    const std::string root = argv[1];
+    const std::string root = argv[argc - 1];
     if (::mkdir(root.c_str(), 0755) != 0) {
         std::perror(root.c_str());
         return 1;
+    }
+    if (foldersOnly) {
+        for (int g = 0; g < kDenseGroups; ++g) {
+            const std::string group = root + "/group-" + std::to_string(g);
+            makeFolder(group);
+            for (int f = 0; f < kDenseFoldersPerGroup; ++f)
+                makeFolder(group + "/empty-" + std::to_string(f));
+        }
+        std::printf("%d folders\n", gFolders);
+        return 0;
     }
     for (int t = 0; t < kTop; ++t) {
         const std::string top = root + "/top-" + std::to_string(t);

@@ -1,12 +1,25 @@
 #!/usr/bin/env bash
-# The walk benchmark: treeweigh-report --all-levels against du -sb on a tree
-# of about 300,000 files in 20,000 folders, warm cache, interleaved runs.
-#   bench/walk.sh [RUNS]    (the fixture stays in $TREEWEIGH_FIXTURE, default /tmp/treeweigh-walk-fixture)
+# The walk benchmark, warm cache, interleaved runs: treeweigh-report
+# --all-levels (and --no-look-ahead) against du -sb on two trees:
+#  - about 300,000 files in 20,000 folders ($TREEWEIGH_FIXTURE, default /tmp/treeweigh-walk-fixture);
+#  - 300 folders of 1,000 empty folders each ($TREEWEIGH_DENSE_FIXTURE, default /tmp/treeweigh-dense-fixture).
+# Another treeweigh-report to compare (an earlier build) can be named in $TREEWEIGH_COMPARE.
+#   bench/walk.sh [RUNS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-9}
 fixture=${TREEWEIGH_FIXTURE:-/tmp/treeweigh-walk-fixture}
+dense=${TREEWEIGH_DENSE_FIXTURE:-/tmp/treeweigh-dense-fixture}
 bash scripts/build.sh build >/dev/null
 [ -d "$fixture" ] || build/bin/make-walk-fixture "$fixture"
-build/bin/bench-walk "$runs" -- du -sb "$fixture" -- build/bin/treeweigh-report --all-levels "$fixture" \
-  -- build/bin/treeweigh-report --all-levels --no-look-ahead "$fixture"
+[ -d "$dense" ] || build/bin/make-walk-fixture --folders-only "$dense"
+for tree in "$fixture" "$dense"; do
+  echo "== $tree (load average: $(cut -d' ' -f1-3 /proc/loadavg))"
+  commands=(-- du -sb "$tree" -- build/bin/treeweigh-report --all-levels "$tree"
+            -- build/bin/treeweigh-report --all-levels --no-look-ahead "$tree")
+  if [ -n "${TREEWEIGH_COMPARE:-}" ]; then
+    commands+=(-- "$TREEWEIGH_COMPARE" --all-levels "$tree" -- "$TREEWEIGH_COMPARE" --all-levels --no-look-ahead "$tree")
+  fi
+  build/bin/bench-walk "$runs" "${commands[@]}"
+  echo "   (load average after: $(cut -d' ' -f1-3 /proc/loadavg))"
+done

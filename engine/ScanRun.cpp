@@ -98,15 +98,19 @@ void TreeWeighScan::GetSubTreeWeighs()
     m_relativeBytes = "./";
     nBaseLen = checked::narrow<std::int16_t>(cStartPath.size());
 
-    // Walk the start folder, a helper thread reading folders ahead of it.
-    // Without walk options the file system layer gets no rules at all.
+    // Walk the start folder, helper threads reading folders ahead of it:
+    // only the subfolders the walk will enter. Without walk options the file
+    // system layer gets no rules at all.
     Real size = 0;
     try {
         const WalkRules rules{m_walkOptions.oneFileSystem, ExcludePatterns(m_walkOptions.excludePatterns)};
         const WalkRules* const walkRules = rules.oneFileSystem || !rules.excludes.empty() ? &rules : nullptr;
         m_hardLinkedFiles.clear();
+        LookAheadTuning tuning = m_lookAheadTuning;
+        if (!m_view.subDirsChecked())
+            tuning.mayEnter = [](std::string_view) { return false; };
         const std::unique_ptr<FolderSource> source = m_lookAheadEnabled
-            ? std::unique_ptr<FolderSource>(std::make_unique<LookAheadFolderSource>(walkRules))
+            ? std::unique_ptr<FolderSource>(std::make_unique<LookAheadFolderSource>(walkRules, std::move(tuning)))
             : std::make_unique<DirectFolderSource>(walkRules);
         size = SubTreeWeigh(cStartPath, *source, nullptr);
         m_hardLinkedFiles.clear();

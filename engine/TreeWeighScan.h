@@ -3,6 +3,7 @@
 #include "FolderSource.h"
 #include "HardLinkedFiles.h"
 #include "HtmlReportFormat.h"
+#include "LookAheadTuning.h"
 #include "NumberFormat.h"
 #include "ReportFormat.h"
 #include "ScanState.h"
@@ -45,8 +46,11 @@ public:
 
     const ScanState& state() const { return *this; }
 
-    // Whether a helper thread reads folders ahead of the walk (the default).
+    // Whether helper threads read folders ahead of the walk (the default).
     void setLookAhead(bool enabled) { m_lookAheadEnabled = enabled; }
+    // How they read ahead (the number of helpers; tests slow their reads down).
+    // Which subfolders they read is the run's to decide.
+    void setLookAheadTuning(LookAheadTuning tuning) { m_lookAheadTuning = std::move(tuning); }
 
     // What the next runs walk and how they size entries.
     void setWalkOptions(WalkOptions options) { m_walkOptions = std::move(options); }
@@ -89,6 +93,7 @@ private:
     ScanView& m_view;
     const NumberFormat m_format;
     bool m_lookAheadEnabled = true;
+    LookAheadTuning m_lookAheadTuning;
     WalkOptions m_walkOptions;
     HardLinkedFiles m_hardLinkedFiles; // under diskUsage, the files counted so far in this run
     QByteArray m_startBytes; // the start folder as it is opened, ending with a slash

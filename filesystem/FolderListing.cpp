@@ -5,10 +5,12 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
@@ -38,27 +40,73 @@ bool isRace(int error)
     return error == ENOENT || error == ENOTDIR || error == ELOOP;
 }
 
+// Whether this kernel (or the sandbox around the process) lets openat2 be used.
+std::atomic<bool> gOpenat2Works = true;
+
+// Opens a subfolder, unless it is the root of another mount: then it returns
+// -1 with errno EXDEV, and also where openat2 cannot be had (errno ENOSYS).
+int openWithinTheMount(int parentFd, const char* name, int flags)
+{
+#ifdef SYS_openat2
+    if (gOpenat2Works.load(std::memory_order_relaxed)) {
+        open_how how{};
+        how.flags = static_cast<unsigned>(flags);
+        how.resolve = RESOLVE_NO_XDEV;
+        const long fd = ::syscall(SYS_openat2, parentFd, name, &how, sizeof how);
+        if (fd >= 0 || (errno != ENOSYS && errno != EPERM && errno != EINVAL))
+            return static_cast<int>(fd);
+        gOpenat2Works.store(false, std::memory_order_relaxed);
+    }
+#else
+    (void)parentFd, (void)name, (void)flags;
+#endif
+    errno = ENOSYS;
+    return -1;
+}
+
 } // namespace
 
 FolderListing::FolderListing(const FolderLocation& where)
 {
+    const bool mayBeAnotherFileSystem = openFolder(where);
+    if (where.rules)
+        applyRules(where, mayBeAnotherFileSystem);
+}
+
+// A subfolder on its parent's mount lies on the parent's file system, which
+// is no pseudo file system (the parent was listed): only where a mount is
+// crossed does the file system need to be asked what it is. The start
+// folder, reached by a path, is always asked. True when the folder was asked,
+// that is when it may lie on another file system than its parent.
+bool FolderListing::openFolder(const FolderLocation& where)
+{
     const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (where.isStart ? 0 : O_NOFOLLOW);
+    if (!where.isStart) {
+        UniqueFd fd(openWithinTheMount(where.parentFd, where.name, flags));
+        if (fd.valid()) {
+            m_fd = std::move(fd);
+            return false;
+        }
+        if (errno != EXDEV && errno != ENOSYS) {
+            stopFor(errno);
+            return false;
+        }
+    }
     UniqueFd fd(::openat(where.parentFd, where.name, flags));
     if (!fd.valid())
         stopFor(errno);
     else if (!PseudoFileSystems::contains(fd.get()))
         m_fd = std::move(fd);
-    if (where.rules)
-        applyRules(where);
+    return true;
 }
 
 // Takes over what the rules need from the parent; a folder on another file
 // system than the start folder is closed again, so that it lists as empty.
-void FolderListing::applyRules(const FolderLocation& where)
+void FolderListing::applyRules(const FolderLocation& where, bool mayBeAnotherFileSystem)
 {
     m_rules = where.rules;
     m_startDevice = where.startDevice;
-    if (m_rules->oneFileSystem && m_fd.valid()) {
+    if (m_rules->oneFileSystem && mayBeAnotherFileSystem && m_fd.valid()) {
         struct stat st {};
         if (::fstat(m_fd.get(), &st) == 0) {
             if (where.isStart)

@@ -38,7 +38,8 @@ public:
 private:
     bool fill();
     bool stopFor(int error);
-    void applyRules(const FolderLocation& where);
+    bool openFolder(const FolderLocation& where);
+    void applyRules(const FolderLocation& where, bool mayBeAnotherFileSystem);
     bool excluded(const char* name);
 
     static constexpr std::size_t kBufferSize = 32 * 1024;

@@ -1,9 +1,11 @@
 #include "FolderSnapshot.h"
 
-void FolderSnapshot::read(std::size_t budget)
+void FolderSnapshot::read(std::size_t budget, const std::atomic<bool>* stop)
 {
     FolderEntry entry;
     while (items.size() < budget) {
+        if (stop && stop->load(std::memory_order_relaxed))
+            return;
         if (!listing.next(entry)) {
             complete = true;
             return;

@@ -2,6 +2,7 @@
 
 #include "FolderListing.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,8 +29,9 @@ struct FolderSnapshot {
 
     explicit FolderSnapshot(const FolderLocation& where) : listing(where) {}
 
-    // Reads up to `budget` entries; the rest stays in `listing`.
-    void read(std::size_t budget);
+    // Reads up to `budget` entries; the rest stays in `listing`. Stops early,
+    // incomplete, once `stop` is set.
+    void read(std::size_t budget, const std::atomic<bool>* stop = nullptr);
 
     FolderListing listing;
     std::string names; // every name, NUL-terminated

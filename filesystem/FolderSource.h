@@ -19,7 +19,7 @@
 // Two sources give the walk the very same entries in the very same order:
 //  - DirectFolderSource reads each folder when the walk enters it, on the
 //    walk's own thread;
-//  - LookAheadFolderSource has a helper thread read folders ahead, depth first
+//  - LookAheadFolderSource has helper threads read folders ahead, depth first
 //    as the walk will enter them (LookAheadReader), and hands the walk what it
 //    read (FolderContents); whatever it has not read, the walk reads itself.
 class FolderSource {

@@ -1,18 +1,24 @@
 #pragma once
 
 #include "FolderSource.h"
-
-struct WalkRules;
 #include "LookAheadReader.h"
 
-// Has a helper thread read folders ahead of the walk (see LookAheadReader).
-// The helper thread and every descriptor it holds go with this object.
+#include <utility>
+
+struct WalkRules;
+
+// Has helper threads read folders ahead of the walk (see LookAheadReader).
+// The helper threads and every descriptor they hold go with this object.
 class LookAheadFolderSource : public FolderSource {
 public:
-    // `rules`, when given, must outlive the source; the helper thread reads
+    // `rules`, when given, must outlive the source; the helper threads read
     // them too, so nothing inside an excluded folder or one on another file
     // system is read ahead.
-    explicit LookAheadFolderSource(const WalkRules* rules = nullptr) : m_rules(rules) {}
+    explicit LookAheadFolderSource(const WalkRules* rules = nullptr, LookAheadTuning tuning = {})
+        : m_rules(rules)
+        , m_reader(std::move(tuning))
+    {
+    }
 
     std::unique_ptr<OpenFolder> openStart(const char* path) override;
 

@@ -1,11 +1,15 @@
 #include "LookAheadReader.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <limits>
 #include <new>
 
@@ -46,20 +50,72 @@ std::size_t freeDescriptors()
     return allowed > open ? allowed - open : 0;
 }
 
+// A read of a folder from a warm cache takes tens of microseconds; one that
+// takes longer was preempted or waited on the storage.
+constexpr auto kSlowRead = std::chrono::microseconds(1000);
+// A read that slept this long waited on the storage: not on a lock of the
+// allocator or the kernel, which are held for microseconds.
+constexpr std::chrono::nanoseconds kLongSleep = std::chrono::microseconds(500);
+
+// The time this thread has run or waited to run, from the scheduler's
+// account; -1 where the kernel keeps none.
+std::chrono::nanoseconds runningOrRunnable()
+{
+    const int fd = ::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::chrono::nanoseconds(-1);
+    char text[96] = {};
+    const ssize_t length = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    unsigned long long running = 0, runnable = 0;
+    if (length <= 0 || std::sscanf(text, "%llu %llu", &running, &runnable) != 2)
+        return std::chrono::nanoseconds(-1);
+    return std::chrono::nanoseconds(running + runnable);
+}
+
 } // namespace
 
-LookAheadReader::LookAheadReader()
+// Tells whether a helper's read waited on the storage. Its wall time is
+// cheap to take; once a read was slow, the next one is also measured by the
+// scheduler's account (a few system calls, so not on every read): the time
+// the thread neither ran nor waited for a CPU it slept, and a long sleep is
+// a wait on the storage. A read that was merely preempted by other work, on
+// a busy machine, is not.
+struct LookAheadReader::ReadWatch {
+    bool suspicious = false; // the last read was slow
+    bool waitedOnStorage = false;
+    std::chrono::steady_clock::time_point start;
+    std::chrono::nanoseconds accountedBefore{-1};
+
+    void begin()
+    {
+        waitedOnStorage = false;
+        if (suspicious)
+            accountedBefore = runningOrRunnable();
+        start = std::chrono::steady_clock::now();
+    }
+    void end()
+    {
+        const auto wall = std::chrono::steady_clock::now() - start;
+        const bool slow = wall > kSlowRead;
+        if (suspicious && slow && accountedBefore.count() >= 0) {
+            const std::chrono::nanoseconds accountedAfter = runningOrRunnable();
+            waitedOnStorage = accountedAfter.count() >= 0 && wall - (accountedAfter - accountedBefore) > kLongSleep;
+        }
+        suspicious = slow && !waitedOnStorage;
+    }
+};
+
+LookAheadReader::LookAheadReader(LookAheadTuning tuning)
+    : m_tuning(std::move(tuning))
     // Half of the free descriptors at most are read ahead; the other half
     // stays for the folders open on the walk's path and the program's own.
-    : m_maxFoldersAhead(std::min(kMaxFoldersAhead, freeDescriptors() / 2))
+    , m_maxFoldersAhead(std::min(kMaxFoldersAhead, freeDescriptors() / 2))
 {
-    // Signals (Ctrl-C) are the walk's business: the helper starts with all
-    // of them blocked, so that none is ever delivered to it.
-    sigset_t all, previous;
-    sigfillset(&all);
-    pthread_sigmask(SIG_SETMASK, &all, &previous);
-    m_helper = std::thread([this] { helperLoop(); });
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    const Lock lock(m_mutex);
+    const std::size_t initial = std::min(std::max<std::size_t>(m_tuning.initialHelpers, 1), m_tuning.maxHelpers);
+    while (m_helpers.size() < initial)
+        startHelper();
 }
 
 LookAheadReader::~LookAheadReader()
@@ -68,8 +124,33 @@ LookAheadReader::~LookAheadReader()
         const Lock lock(m_mutex);
         m_stop = true;
     }
-    m_changed.notify_all();
-    m_helper.join();
+    m_work.notify_all();
+    // No helper starts once m_stop is set: the list stands still.
+    for (std::thread& helper : m_helpers)
+        helper.join();
+}
+
+void LookAheadReader::startHelper()
+{
+    if (m_stop || m_helpers.size() >= m_tuning.maxHelpers)
+        return;
+    // Signals (Ctrl-C) are the walk's business: a helper starts with all of
+    // them blocked, so that none is ever delivered to it.
+    sigset_t all, previous;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &previous);
+    try {
+        m_helpers.emplace_back([this] { helperLoop(); });
+    } catch (const std::system_error&) {
+        // No thread to be had: those running carry on.
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+}
+
+std::size_t LookAheadReader::helpersStarted() const
+{
+    const Lock lock(m_mutex);
+    return m_helpers.size();
 }
 
 std::size_t LookAheadReader::foldersReadByHelper() const
@@ -97,7 +178,8 @@ std::shared_ptr<FolderTask> LookAheadReader::nextPendingTask()
 
 // Reads `task`'s folder without the lock, then records it as read ahead.
 // Returns whether it was read.
-bool LookAheadReader::readTask(Lock& lock, const std::shared_ptr<FolderTask>& task, std::size_t budget)
+bool LookAheadReader::readTask(Lock& lock, const std::shared_ptr<FolderTask>& task, std::size_t budget,
+                               ReadWatch* const watch)
 {
     std::shared_ptr<FolderSnapshot> parent = task->parent.lock(); // keeps its descriptor open
     if (!parent) {
@@ -107,14 +189,22 @@ bool LookAheadReader::readTask(Lock& lock, const std::shared_ptr<FolderTask>& ta
     task->state = FolderTask::State::Reading;
     ++m_readsInFlight;
     lock.unlock();
+    if (watch)
+        watch->begin();
+    if (watch && m_tuning.beforeHelperRead)
+        m_tuning.beforeHelperRead();
     std::shared_ptr<FolderSnapshot> snapshot;
     try {
         snapshot = std::make_shared<FolderSnapshot>(parent->listing.subfolder(task->name));
-        snapshot->read(budget);
+        snapshot->read(budget, &m_stop);
     } catch (const std::bad_alloc&) {
         snapshot.reset();
     }
+    if (watch)
+        watch->end();
     lock.lock();
+    if (m_stop)
+        task->state = FolderTask::State::Dropped; // the run is over: let it go unread
     const bool shortOfResources = !snapshot || snapshot->listing.resourceError() != 0;
     if (shortOfResources) {
         // Out of descriptors or memory: the walk reads this folder itself
@@ -134,7 +224,9 @@ bool LookAheadReader::readTask(Lock& lock, const std::shared_ptr<FolderTask>& ta
     --m_readsInFlight;
     if (keep)
         addChildren(task->result);
-    m_changed.notify_all();
+    if (m_walkWaiting)
+        m_changed.notify_all();
+    wakeHelpers();
     return keep;
 }
 
@@ -164,9 +256,18 @@ bool LookAheadReader::releaseReadAhead(Lock& lock)
                 drop(*item.task);
         }
     }
+    m_walkWaiting = true;
     m_changed.wait(lock, [this] { return m_readsInFlight == 0; });
+    m_walkWaiting = false;
     m_maxFoldersAhead /= 2;
     return held;
+}
+
+// The one place that decides whether a subfolder may be read ahead: only one
+// the walk will enter.
+bool LookAheadReader::mayEnter(std::string_view name) const
+{
+    return !m_tuning.mayEnter || m_tuning.mayEnter(name);
 }
 
 // The subfolders of a folder just read come next, in listing order, before
@@ -176,7 +277,7 @@ void LookAheadReader::addChildren(const std::shared_ptr<FolderSnapshot>& snapsho
     std::vector<std::weak_ptr<FolderTask>> children;
     for (FolderSnapshot::Item& item : snapshot->items) {
         const std::string_view name(snapshot->names.data() + item.nameOffset, item.nameLength);
-        if (!item.isFolder || name == "." || name == "..")
+        if (!item.isFolder || name == "." || name == ".." || !mayEnter(name))
             continue;
         item.task = std::make_shared<FolderTask>();
         item.task->parent = snapshot;
@@ -186,23 +287,36 @@ void LookAheadReader::addChildren(const std::shared_ptr<FolderSnapshot>& snapsho
     m_pending.insert(m_pending.begin(), children.begin(), children.end());
 }
 
+void LookAheadReader::wakeHelpers()
+{
+    if (m_idleHelpers > 0 && helpersHaveWork())
+        m_work.notify_all();
+}
+
 void LookAheadReader::helperLoop()
 {
+    ReadWatch watch;
     Lock lock(m_mutex);
-    for (;;) {
-        m_changed.wait(lock, [this] { return m_stop || (!m_pending.empty() && underCaps()); });
-        if (m_stop)
-            return;
-        if (const std::shared_ptr<FolderTask> task = nextPendingTask()) {
-            try {
-                if (readTask(lock, task, kMaxEntriesAhead - m_entriesAhead))
-                    ++m_readByHelper;
-            } catch (const std::bad_alloc&) {
-                // Listing the subfolders of a folder read ahead: those left
-                // out are read by the walk itself; nothing more is read ahead.
-                m_maxFoldersAhead = 0;
-            }
+    while (!m_stop) {
+        const std::shared_ptr<FolderTask> task = underCaps() ? nextPendingTask() : nullptr;
+        if (!task) {
+            ++m_idleHelpers;
+            m_work.wait(lock, [this] { return m_stop || helpersHaveWork(); });
+            --m_idleHelpers;
+            continue;
         }
+        try {
+            if (readTask(lock, task, kMaxEntriesAhead - m_entriesAhead, &watch))
+                ++m_readByHelper;
+        } catch (const std::bad_alloc&) {
+            // Listing the subfolders of a folder read ahead: those left
+            // out are read by the walk itself; nothing more is read ahead.
+            m_maxFoldersAhead = 0;
+        }
+        // The storage made this helper wait: another helper's request can
+        // be in flight meanwhile, if there is more to read.
+        if (watch.waitedOnStorage && m_idleHelpers == 0 && !m_pending.empty())
+            startHelper();
     }
 }
 
@@ -212,10 +326,13 @@ std::shared_ptr<FolderSnapshot> LookAheadReader::open(const FolderLocation& wher
     while (task && task->state == FolderTask::State::Reading) {
         // The helper is on it: read another pending folder meanwhile, or wait.
         const std::shared_ptr<FolderTask> other = underCaps() ? nextPendingTask() : nullptr;
-        if (other)
+        if (other) {
             readTask(lock, other, kMaxEntriesAhead - m_entriesAhead);
-        else
+        } else {
+            m_walkWaiting = true;
             m_changed.wait(lock, [task] { return task->state != FolderTask::State::Reading; });
+            m_walkWaiting = false;
+        }
     }
     std::shared_ptr<FolderSnapshot> snapshot;
     if (task && task->state == FolderTask::State::Done) {
@@ -231,7 +348,7 @@ std::shared_ptr<FolderSnapshot> LookAheadReader::open(const FolderLocation& wher
         addChildren(snapshot);
     }
     m_walkPath.push_back(snapshot.get());
-    m_changed.notify_all();
+    wakeHelpers();
     return snapshot;
 }
 
@@ -252,14 +369,12 @@ void LookAheadReader::drop(FolderTask& task)
 
 void LookAheadReader::done(FolderSnapshot& folder)
 {
-    {
-        const Lock lock(m_mutex);
-        for (FolderSnapshot::Item& item : folder.items) {
-            if (item.task)
-                drop(*item.task);
-        }
-        if (const auto open = std::find(m_walkPath.rbegin(), m_walkPath.rend(), &folder); open != m_walkPath.rend())
-            m_walkPath.erase(std::next(open).base());
+    const Lock lock(m_mutex);
+    for (FolderSnapshot::Item& item : folder.items) {
+        if (item.task)
+            drop(*item.task);
     }
-    m_changed.notify_all();
+    if (const auto open = std::find(m_walkPath.rbegin(), m_walkPath.rend(), &folder); open != m_walkPath.rend())
+        m_walkPath.erase(std::next(open).base());
+    wakeHelpers();
 }

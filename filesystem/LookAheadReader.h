@@ -1,7 +1,9 @@
 #pragma once
 
 #include "FolderSnapshot.h"
+#include "LookAheadTuning.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -22,23 +24,34 @@ struct FolderTask {
     std::shared_ptr<FolderSnapshot> result;
 };
 
-// Lists folders ahead of the walk on one helper thread, in the order the walk
+// Lists folders ahead of the walk on helper threads, in the order the walk
 // will enter them (depth first), so that the walk finds most folders already
 // read. Only the reading moves: the walk still takes every entry in order on
-// its own thread. When the walk needs a folder the helper is still reading,
-// it reads another pending folder itself rather than wait. What is read ahead
-// is bounded in entries and in folders, each holding a descriptor: at most
-// half of those the process has free. The walk's own reads come first: a
-// folder the helper cannot open for want of descriptors or memory is left to
-// the walk, and when the walk runs short itself, everything read ahead is let
-// go before it tries again. All of it, the helper thread and every
-// descriptor, goes with this object.
+// its own thread. When the walk needs a folder a helper is still reading, it
+// reads another pending folder itself rather than wait.
+//
+// One helper keeps up when the storage answers at once (a warm cache): the
+// cost is then in the kernel's CPU time, and on two cores more threads only
+// compete. Cold disks and network file systems answer slowly and take many
+// requests at once: a helper that sees its read wait on the storage starts
+// another, up to a ceiling (LookAheadTuning), so that many folders are
+// listed and stat-ed at once.
+//
+// What is read ahead is bounded in entries and in folders, each holding a
+// descriptor (those being read included): at most half of those the process
+// has free. Helpers that find the bounds reached sleep until the walk has
+// taken a quarter of them, so that the walk and the helpers do not wake each
+// other for every folder. The walk's own reads come first: a folder a helper
+// cannot open for want of descriptors or memory is left to the walk, and when
+// the walk runs short itself, everything read ahead is let go before it tries
+// again. All of it, the helper threads and every descriptor, goes with this
+// object; a helper stops within the entry it is reading.
 class LookAheadReader {
 public:
     static constexpr std::size_t kMaxEntriesAhead = 65536;
     static constexpr std::size_t kMaxFoldersAhead = 512;
 
-    LookAheadReader();
+    explicit LookAheadReader(LookAheadTuning tuning = {});
     ~LookAheadReader();
     LookAheadReader(const LookAheadReader&) = delete;
     LookAheadReader& operator=(const LookAheadReader&) = delete;
@@ -53,21 +66,40 @@ public:
     // Figures for tests and benchmarks.
     std::size_t foldersReadByHelper() const;
     std::size_t maxFoldersAhead() const;
+    std::size_t helpersStarted() const;
 
 private:
     using Lock = std::unique_lock<std::mutex>;
 
+    struct ReadWatch;
+
+    void startHelper(); // with the lock held
     void helperLoop();
     std::shared_ptr<FolderTask> nextPendingTask(); // with the lock held
-    bool readTask(Lock& lock, const std::shared_ptr<FolderTask>& task, std::size_t budget);
+    bool readTask(Lock& lock, const std::shared_ptr<FolderTask>& task, std::size_t budget, ReadWatch* watch = nullptr);
     std::shared_ptr<FolderSnapshot> readForWalk(Lock& lock, const FolderLocation& where);
     bool releaseReadAhead(Lock& lock);
+    bool mayEnter(std::string_view name) const;
     void addChildren(const std::shared_ptr<FolderSnapshot>& snapshot);
     void drop(FolderTask& task);
-    bool underCaps() const { return m_entriesAhead < kMaxEntriesAhead && m_foldersAhead < m_maxFoldersAhead; }
+    void wakeHelpers(); // with the lock held
+    bool underCaps() const
+    {
+        return m_entriesAhead < kMaxEntriesAhead && m_foldersAhead + m_readsInFlight < m_maxFoldersAhead;
+    }
+    // Room for a quarter of the bounds: what wakes a helper that found them reached.
+    bool helpersHaveWork() const
+    {
+        return !m_pending.empty() && m_entriesAhead + kMaxEntriesAhead / 4 < kMaxEntriesAhead
+            && m_foldersAhead + m_readsInFlight + m_maxFoldersAhead / 4 < m_maxFoldersAhead;
+    }
 
+    const LookAheadTuning m_tuning;
     mutable std::mutex m_mutex;
-    std::condition_variable m_changed;
+    std::condition_variable m_changed; // a read ended: for the walk, waiting on one
+    std::condition_variable m_work;    // for idle helpers
+    bool m_walkWaiting = false;
+    std::size_t m_idleHelpers = 0;
     std::deque<std::weak_ptr<FolderTask>> m_pending; // front first: the walk's order
     std::vector<FolderSnapshot*> m_walkPath; // the folders the walk has open, outermost first
     std::size_t m_entriesAhead = 0; // in folders read but not yet taken by the walk
@@ -75,6 +107,6 @@ private:
     std::size_t m_maxFoldersAhead = kMaxFoldersAhead;
     std::size_t m_readsInFlight = 0; // folders being read for the look-ahead, each with a descriptor
     std::size_t m_readByHelper = 0;
-    bool m_stop = false;
-    std::thread m_helper;
+    std::atomic<bool> m_stop = false; // also read, without the lock, by reads in progress
+    std::vector<std::thread> m_helpers; // only grows, and not once m_stop is set
 };

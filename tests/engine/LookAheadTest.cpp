@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <random>
 #include <thread>
@@ -52,10 +53,11 @@ struct Settings {
 };
 
 RunResult scanOnce(const std::string& folder, bool lookAhead, const Settings& s,
-                   std::function<void(RecordingView&)> onEvents = {})
+                   std::function<void(RecordingView&)> onEvents = {}, LookAheadTuning tuning = {})
 {
     ScanFixture fx;
     fx.scan->setLookAhead(lookAhead);
+    fx.scan->setLookAheadTuning(std::move(tuning));
     fx.view.directory = QString::fromStdString(folder);
     fx.view.filesOver = s.filesOver;
     fx.view.foldersOver = s.foldersOver;
@@ -124,6 +126,84 @@ TEST_P(LookAhead, VisitsInTheSameOrderAndWritesTheSameReport)
 INSTANTIATE_TEST_SUITE_P(Settings, LookAhead, ::testing::ValuesIn(kSettings),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Storage that answers slowly, and helpers forced: many folders are read at
+// once, finishing in any order, and the walk still sees one order.
+struct Helpers {
+    const char* name;
+    std::size_t initial, max;
+    int slowestReadMicroseconds;
+};
+
+class ManyHelpers : public ::testing::TestWithParam<Helpers> {};
+
+void PrintTo(const Helpers& h, std::ostream* os) { *os << h.name; }
+
+TEST_P(ManyHelpers, VisitInTheSameOrderAndWriteTheSameReport)
+{
+    TempTree tree;
+    makeMixedTree(tree);
+    LookAheadTuning tuning;
+    tuning.initialHelpers = GetParam().initial;
+    tuning.maxHelpers = GetParam().max;
+    const int slowest = GetParam().slowestReadMicroseconds;
+    tuning.beforeHelperRead = [slowest] {
+        thread_local std::mt19937 random(std::hash<std::thread::id>()(std::this_thread::get_id()));
+        if (slowest > 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(random() % slowest));
+    };
+    for (const Settings& settings : {kSettings[0], kSettings[2], kSettings[4]}) {
+        const RunResult direct = scanOnce(tree.path("t"), false, settings);
+        const RunResult ahead = scanOnce(tree.path("t"), true, settings, {}, tuning);
+        EXPECT_EQ(ahead.visited, direct.visited) << settings.name;
+        EXPECT_EQ(ahead.report, direct.report) << settings.name;
+        EXPECT_EQ(ahead.numDirs, direct.numDirs) << settings.name;
+        EXPECT_EQ(ahead.numFiles, direct.numFiles) << settings.name;
+        EXPECT_EQ(ahead.totSize, direct.totSize) << settings.name;
+    }
+}
+
+const Helpers kHelpers[] = {{"FourAtOnce", 4, 4, 0},
+                            {"SixteenSlow", 16, 16, 3000},
+                            {"GrowingWhileReadsWait", 1, 16, 2000}};
+
+INSTANTIATE_TEST_SUITE_P(Helpers, ManyHelpers, ::testing::ValuesIn(kHelpers),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LookAheadHelpers, MoreStartOnlyWhileReadsWaitOnTheStorage)
+{
+    TempTree tree;
+    tree.folder("t");
+    for (int i = 0; i < 200; ++i)
+        tree.folder("t/d" + std::to_string(i));
+    const std::string start = tree.path("t");
+    // Reads that wait 2 ms: more helpers start, up to the ceiling.
+    LookAheadTuning slow;
+    slow.maxHelpers = 6;
+    slow.beforeHelperRead = [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); };
+    LookAheadReader reader(slow);
+    {
+        FolderContents contents(reader, reader.open(FolderLocation{AT_FDCWD, start.c_str(), true}));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (reader.foldersReadByHelper() < 200 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_GT(reader.helpersStarted(), 1u);
+    EXPECT_LE(reader.helpersStarted(), 6u);
+}
+
+TEST(LookAheadHelpers, WithoutCascadingNothingIsReadAhead)
+{
+    TempTree tree;
+    makeMixedTree(tree);
+    std::atomic<int> reads = 0;
+    LookAheadTuning tuning;
+    tuning.initialHelpers = 4;
+    tuning.beforeHelperRead = [&reads] { ++reads; };
+    const RunResult r = scanOnce(tree.path("t"), true, kSettings[4], {}, tuning);
+    EXPECT_TRUE(r.report.ends_with(kFooter));
+    EXPECT_EQ(reads, 0);
+}
+
 TEST(LookAheadFailures, AFolderThatVanishesDuringTheWalkIsCountedWholeOrEmpty)
 {
     // Removed when the walk enters its first sibling: the helper may have read
@@ -176,6 +256,50 @@ TEST(LookAheadResources, AbortAndTheRunsEndLeaveNoThreadAndNoDescriptor)
     EXPECT_TRUE(utf8(fx.view.document.text()).ends_with(kFooter));
     EXPECT_LT(fx.view.curDirHistory.size(), 30);
 
+    EXPECT_EQ(countEntries("/proc/self/fd"), fdsBefore);
+    EXPECT_EQ(settledThreadCount(threadsBefore), threadsBefore);
+}
+
+TEST(LookAheadResources, AbortWhileHelpersWaitOnTheStorageStopsThemAndClosesEverything)
+{
+    TempTree tree;
+    tree.folder("t");
+    for (int i = 0; i < 400; ++i) {
+        tree.folder("t/d" + std::to_string(i));
+        tree.file("t/d" + std::to_string(i) + "/f", i);
+    }
+    const int fdsBefore = countEntries("/proc/self/fd");
+    const int threadsBefore = countEntries("/proc/self/task");
+    std::atomic<int> helperReads = 0;
+    std::atomic<int> waiting = 0; // helpers inside a read now
+    std::atomic<bool> aborted = false;
+    std::atomic<int> readsAfterAbort = 0;
+    LookAheadTuning tuning;
+    tuning.initialHelpers = 8;
+    tuning.beforeHelperRead = [&] {
+        ++helperReads;
+        readsAfterAbort += aborted ? 1 : 0;
+        ++waiting;
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        --waiting;
+    };
+    ScanFixture fx;
+    fx.scan->setLookAheadTuning(tuning);
+    fx.view.directory = QString::fromStdString(tree.path("t"));
+    fx.view.onEvents = [&](RecordingView& view) {
+        // Abort while several helpers wait on the storage.
+        if (!aborted && waiting >= 3) {
+            aborted = true;
+            fx.scan->requestAbort();
+        }
+    };
+    fx.run();
+    fx.scan.reset();
+    EXPECT_TRUE(utf8(fx.view.document.text()).ends_with(kFooter));
+    ASSERT_TRUE(aborted);
+    EXPECT_LT(fx.view.curDirHistory.size(), 400);
+    // A helper may have begun one more read as the abort came; none begins after the run.
+    EXPECT_LE(readsAfterAbort, 8);
     EXPECT_EQ(countEntries("/proc/self/fd"), fdsBefore);
     EXPECT_EQ(settledThreadCount(threadsBefore), threadsBefore);
 }

@@ -80,13 +80,15 @@ protected:
         }
     }
 
-    ChildResult scanInChild(rlim_t limit, bool lookAhead, std::function<void(RecordingView&)> onEvents = {})
+    ChildResult scanInChild(rlim_t limit, bool lookAhead, std::function<void(RecordingView&)> onEvents = {},
+                            LookAheadTuning tuning = {})
     {
         return runInChild([&] {
             if (!limitDescriptors(limit))
                 return std::string("cannot set the limit");
             ScanFixture fx;
             fx.scan->setLookAhead(lookAhead);
+            fx.scan->setLookAheadTuning(tuning);
             fx.view.directory = QString::fromStdString(tree.path("t"));
             fx.view.mainOnly = false;
             fx.view.onEvents = std::move(onEvents);
@@ -116,6 +118,22 @@ TEST_F(ResourceLimits, UnderALowDescriptorLimitEveryFolderIsCounted)
             EXPECT_EQ(firstLine(r.output), firstLine(expected)) << "limit " << limit << ", look-ahead " << lookAhead;
             EXPECT_EQ(r.output, expected) << "limit " << limit << ", look-ahead " << lookAhead;
         }
+    }
+}
+
+TEST_F(ResourceLimits, UnderALowDescriptorLimitManyHelpersCountEveryFolder)
+{
+    // Sixteen helpers, each read slowed down: many reads hold a descriptor
+    // at once, and together they stay within the limit.
+    makeWideTree();
+    const std::string expected = unlimitedReport(false);
+    LookAheadTuning tuning;
+    tuning.initialHelpers = 16;
+    tuning.beforeHelperRead = [] { std::this_thread::sleep_for(std::chrono::microseconds(200)); };
+    for (const rlim_t limit : {32, 64}) {
+        const ChildResult r = scanInChild(limit, true, {}, tuning);
+        ASSERT_TRUE(r.exitedNormally) << r.output;
+        EXPECT_EQ(r.output, expected) << "limit " << limit;
     }
 }
 

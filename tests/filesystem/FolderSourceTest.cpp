@@ -1,11 +1,14 @@
 // Both folder sources hand the walk the same entries in the same order.
 
+#include "ChildProcess.h"
 #include "DirectFolderSource.h"
 #include "LookAheadFolderSource.h"
 #include "TempTree.h"
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -88,4 +91,43 @@ TEST(FolderSources, AStartFolderThatCannotBeOpenedListsNothing)
         EXPECT_FALSE(folder->next(entry));
         EXPECT_EQ(folder->resourceError(), 0);
     }
+}
+
+TEST(FolderSources, AKernelFileSystemMountedInsideTheTreeIsListedButNotEntered)
+{
+    // Mounted in a mount namespace of a child's own (root only): a proc and
+    // a sysfs deep in the tree are folders the walk does not enter; a tmpfs,
+    // a file system of files, is entered.
+    TempTree tree;
+    tree.folder("t");
+    tree.folder("t/a");
+    tree.folder("t/a/proc");
+    tree.folder("t/a/sys");
+    tree.folder("t/a/ram");
+    tree.file("t/a/f", 7);
+    const ChildResult r = runInChild([&tree] {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return std::string("skip");
+        if (::mount("proc", tree.path("t/a/proc").c_str(), "proc", 0, nullptr) != 0
+            || ::mount("sysfs", tree.path("t/a/sys").c_str(), "sysfs", 0, nullptr) != 0
+            || ::mount("tmpfs", tree.path("t/a/ram").c_str(), "tmpfs", 0, nullptr) != 0)
+            return std::string("skip");
+        tree.file("t/a/ram/inside", 11);
+        DirectFolderSource direct;
+        LookAheadFolderSource lookAhead;
+        std::string seen;
+        for (FolderSource* source : {static_cast<FolderSource*>(&direct), static_cast<FolderSource*>(&lookAhead)}) {
+            std::vector<std::string> entries = walkWith(*source, tree.path("t"));
+            std::sort(entries.begin(), entries.end());
+            for (const std::string& entry : entries)
+                seen += entry + ";";
+            seen += "\n";
+        }
+        return seen;
+    });
+    ASSERT_TRUE(r.exitedNormally) << r.output;
+    if (r.output == "skip")
+        GTEST_SKIP() << "mounting needs root and a mount namespace";
+    const std::string expected = "a/;a/f 7;a/proc/;a/ram/;a/ram/inside 11;a/sys/;\n";
+    EXPECT_EQ(r.output, expected + expected);
 }

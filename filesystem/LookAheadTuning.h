@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string_view>
+
+// How a look-ahead reads: how many helper threads it may run and which
+// subfolders it may read at all.
+struct LookAheadTuning {
+    // The ceiling of helpers, and so of folders read at once. Helpers beyond
+    // the first start only while those running wait on the storage.
+    std::size_t maxHelpers = 16;
+    // Helpers started at once, before any read was seen to wait (tests).
+    std::size_t initialHelpers = 1;
+    // Whether the walk may enter a subfolder of the given name: nothing the
+    // walk will not enter is read ahead. Called on any of the look-ahead's
+    // threads, so it must be safe to call from several at once. Unset: every
+    // subfolder may be entered.
+    std::function<bool(std::string_view name)> mayEnter;
+    // Runs on a helper before each folder it reads (tests: storage that is slow to answer).
+    std::function<void()> beforeHelperRead;
+};
