@@ -103,7 +103,7 @@ TEST(CommandLineOptions, RefusalsNameTheWordAndTheReason)
     } cases[] = {
         {{"--frobnicate", "x"}, "unknown option --frobnicate"},
         {{"--frob=1", "x"}, "unknown option --frob"},
-        {{"-x", "x"}, "unknown option -x"},
+        {{"-q", "x"}, "unknown option -q"},
         {{"-hx"}, nullptr}, // help is asked for before the unknown letter
         {{"x", "--mode"}, "option --mode needs a value"},
         {{"--debug=yes", "x"}, "option --debug takes no value"},
