@@ -262,23 +262,22 @@ TEST(OneFileSystem, FoldersOnOtherFileSystemsAreCountedButNotEntered)
     tree.folder("s/tmpfs");
     tree.folder("s/bound");
     tree.folder("s/same");
-    TempTree other; // bound onto s/bound: another file system only if /tmp is not one with it
-    other.file("elsewhere", 7000);
+    TempTree other; // holds a second tmpfs, bound onto s/bound
+    other.folder("fs");
 
     const ScopedMount tmpfs("treeweigh-test", tree.path("s/tmpfs"), "tmpfs", 0);
     if (!tmpfs.mounted())
         GTEST_SKIP() << "cannot mount a tmpfs: " << std::strerror(tmpfs.error());
-    const ScopedMount bind(other.root().c_str(), tree.path("s/bound"), nullptr, MS_BIND);
+    const ScopedMount otherTmpfs("treeweigh-test", other.path("fs"), "tmpfs", 0);
+    if (!otherTmpfs.mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs: " << std::strerror(otherTmpfs.error());
+    other.file("fs/elsewhere", 7000);
+    const ScopedMount bind(other.path("fs").c_str(), tree.path("s/bound"), nullptr, MS_BIND);
     if (!bind.mounted())
         GTEST_SKIP() << "cannot bind-mount: " << std::strerror(bind.error());
     tree.folder("s/tmpfs/inside");
     tree.file("s/tmpfs/inside/f", 5000);
     tree.file("s/same/f", 11000);
-
-    struct stat start {}, bound {};
-    ASSERT_EQ(::stat(tree.path("s").c_str(), &start), 0);
-    ASSERT_EQ(::stat(tree.path("s/bound").c_str(), &bound), 0);
-    const bool boundIsOther = bound.st_dev != start.st_dev;
 
     WalkOptions options;
     options.oneFileSystem = true;
@@ -286,10 +285,7 @@ TEST(OneFileSystem, FoldersOnOtherFileSystemsAreCountedButNotEntered)
         const ScanResult everything = scan(tree.path("s"), WalkOptions{}, lookAhead);
         EXPECT_EQ(everything.totals, (Totals{"4", "4", megabytes(3 + 5 + 7 + 11)}));
         const ScanResult one = scan(tree.path("s"), options, lookAhead);
-        if (boundIsOther)
-            EXPECT_EQ(one.totals, (Totals{"3", "2", megabytes(3 + 11)})) << "lookAhead " << lookAhead;
-        else
-            EXPECT_EQ(one.totals, (Totals{"3", "3", megabytes(3 + 7 + 11)})) << "lookAhead " << lookAhead;
+        EXPECT_EQ(one.totals, (Totals{"3", "2", megabytes(3 + 11)})) << "lookAhead " << lookAhead;
         EXPECT_NE(one.report.find("./tmpfs/"), std::string::npos) << "still a folder row";
         EXPECT_EQ(one.report.find("./tmpfs/inside/"), std::string::npos);
     }
