@@ -1,8 +1,12 @@
 #include "CommandLineOptions.h"
+#include "TempTree.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -163,6 +167,79 @@ TEST(CommandLineOptions, SizeTextIsTheBytesAsGiven)
     const auto parsed = parse({"--size", "\xEF\xBB\xBF" "12\xFF", "x"});
     ASSERT_TRUE(parsed.options);
     EXPECT_EQ(parsed.options->sizeText, QString(QChar(0xFEFF)) + QStringLiteral("12") + QChar(0xFFFD));
+}
+
+} // namespace
+
+namespace {
+
+std::string writeExcludeFile(const TempTree& tree, const std::string& contents)
+{
+    const std::string path = tree.path("excludes");
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::fwrite(contents.data(), 1, contents.size(), file);
+    std::fclose(file);
+    return path;
+}
+
+TEST(CommandLineWalkOptions, AreOffUnlessGiven)
+{
+    const auto plain = parse({"Docs"});
+    ASSERT_TRUE(plain.options);
+    EXPECT_FALSE(plain.options->walk.oneFileSystem);
+    EXPECT_FALSE(plain.options->walk.diskUsage);
+    EXPECT_TRUE(plain.options->walk.excludePatterns.empty());
+
+    const auto all = parse({"-x", "--disk-usage", "--exclude", "*.o", "--exclude=./build", "Docs"});
+    ASSERT_TRUE(all.options) << all.error.toStdString();
+    EXPECT_TRUE(all.options->walk.oneFileSystem);
+    EXPECT_TRUE(all.options->walk.diskUsage);
+    EXPECT_EQ(all.options->walk.excludePatterns, (std::vector<std::string>{"*.o", "./build"}));
+    EXPECT_TRUE(parse({"--one-file-system", "Docs"}).options->walk.oneFileSystem);
+}
+
+TEST(CommandLineWalkOptions, AnExcludeFileSkipsEmptyLinesAndComments)
+{
+    TempTree tree;
+    const std::string file =
+        writeExcludeFile(tree, "# caches\n.cache\n\n  \n\\#keep\n./a b/x \n*.o\r\nlast-without-newline");
+    const auto parsed = parse({"--exclude", "first", "--exclude-from", file.c_str(), "--exclude", "then", "Docs"});
+    ASSERT_TRUE(parsed.options) << parsed.error.toStdString();
+    EXPECT_EQ(parsed.options->walk.excludePatterns,
+              (std::vector<std::string>{"first", ".cache", "  ", "\\#keep", "./a b/x ", "*.o\r", "last-without-newline",
+                                        "then"}))
+        << "blanks and every other byte count";
+}
+
+TEST(CommandLineWalkOptions, BadPatternsAndUnreadableFilesAreRefused)
+{
+    TempTree tree;
+    const std::string badFile = writeExcludeFile(tree, "ok\n\n[oops\n");
+    const std::string missing = tree.path("missing");
+    const struct {
+        QByteArrayList arguments;
+        std::string error;
+        bool inTheWords;
+    } cases[] = {
+        {{"--exclude", "", "x"}, "bad exclude pattern '': the pattern is empty", true},
+        {{"--exclude=a[b", "x"}, "bad exclude pattern 'a[b': a '[' is not closed by ']' (write \\[ for the character itself)", true},
+        {{"--exclude", "a\\", "x"}, "bad exclude pattern 'a\\': a backslash at the end escapes nothing", true},
+        {{"--exclude", "/srv/x", "x"},
+         "bad exclude pattern '/srv/x': paths are matched from the start folder, as ./a/b, not from the root", true},
+        {{"--exclude-from", QByteArray::fromStdString(badFile), "x"},
+         "bad exclude pattern '[oops' on line 3 of " + badFile + ": a '[' is not closed by ']' (write \\[ for the "
+         "character itself)", false},
+        {{"--exclude-from", QByteArray::fromStdString(missing), "x"},
+         "cannot read the exclude file " + missing + ": No such file or directory", false},
+        {{"--exclude-from", QByteArray::fromStdString(tree.root()), "x"},
+         "cannot read the exclude file " + tree.root() + ": Is a directory", false},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = parse(c.arguments);
+        EXPECT_FALSE(parsed.options) << c.error;
+        EXPECT_EQ(parsed.error.toStdString(), c.error);
+        EXPECT_EQ(parsed.errorInTheWords, c.inTheWords) << c.error;
+    }
 }
 
 } // namespace

@@ -9,11 +9,15 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <grp.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -338,6 +342,93 @@ TEST_F(TreeWeighReport, TheProgressLineShowsNumbersFromItsFirstFrame)
         ASSERT_NE(at, std::string::npos) << firstFrame;
         at += label.size();
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TreeWeighReport, WalkOptionsReachTheWalk)
+{
+    tree.folder("Data/Cache");
+    tree.file("Data/Cache/blob", 9000000);
+    std::FILE* file = std::fopen(tree.path("excludes").c_str(), "wb");
+    std::fputs("# not the cache\nCache\n", file);
+    std::fclose(file);
+    const struct {
+        std::vector<std::string> options;
+        const char* labels;
+    } cases[] = {
+        {{}, "Folders: 2, Files: 3, Total MB: 159.002"},
+        {{"--exclude", "*.doc"}, "Folders: 2, Files: 2, Total MB: 9.002"},
+        {{"--exclude-from", tree.path("excludes")}, "Folders: 1, Files: 2, Total MB: 150.002"},
+        {{"--disk-usage", "-x"}, "Folders: 2, Files: 3, Total MB: 0.000"}, // sparse files take no blocks
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = c.options;
+        arguments.push_back(tree.path("Data"));
+        const ProcessResult r = runReport(arguments);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.err, std::string(c.labels) + "\n");
+        EXPECT_TRUE(r.out.ends_with(kFooter));
+    }
+}
+
+TEST_F(TreeWeighReport, ABadExcludeExitsTwoWithNothingOnStdout)
+{
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--exclude", "[", tree.path("Data")},
+          std::vector<std::string>{"--exclude-from", tree.path("missing"), tree.path("Data")}}) {
+        const ProcessResult r = runReport(arguments);
+        EXPECT_EQ(r.exitCode, 2) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_TRUE(r.err.starts_with("treeweigh-report: ")) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line: " << r.err;
+    }
+}
+
+// As another user than root, so that permissions hold.
+void dropRoot()
+{
+    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+        ::_exit(126);
+}
+
+TEST_F(TreeWeighReport, UnreadableFoldersAreNamedAndTheRunExitsThree)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to run the tool as another user";
+    tree.folder("Data/locked");
+    ::chmod(tree.path("Data/locked").c_str(), 0);
+    const ProcessResult r = runReport({tree.path("Data")}, {}, dropRoot);
+    EXPECT_EQ(r.exitCode, 3) << r.err;
+    EXPECT_TRUE(r.out.ends_with(kFooter)) << "the report is complete";
+    EXPECT_EQ(r.err, "treeweigh-report: cannot read ./locked/: Permission denied\n"
+                     "Folders: 2, Files: 2, Total MB: 150.002\n");
+}
+
+TEST_F(TreeWeighReport, AfterAHundredUnreadableEntriesOnlyTheirCountIsWritten)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to run the tool as another user";
+    tree.folder("many");
+    for (int i = 0; i < 1234; ++i) {
+        const std::string name = "many/locked-" + std::to_string(i);
+        tree.folder(name);
+        ::chmod(tree.path(name).c_str(), 0);
+    }
+    const ProcessResult r = runReport({"--all-levels", tree.path("many")}, {}, dropRoot);
+    EXPECT_EQ(r.exitCode, 3) << r.err;
+    std::vector<std::string> lines;
+    for (std::size_t start = 0, end; (end = r.err.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(r.err.substr(start, end - start));
+    ASSERT_EQ(lines.size(), 102u) << r.err;
+    for (std::size_t i = 0; i < 100; ++i) {
+        EXPECT_TRUE(lines[i].starts_with("treeweigh-report: cannot read ./locked-")) << lines[i];
+        EXPECT_TRUE(lines[i].ends_with("/: Permission denied")) << lines[i];
+    }
+    EXPECT_EQ(lines[100], "treeweigh-report: 1,134 more entries could not be read");
+    EXPECT_EQ(lines[101], "Folders: 1,234, Files: 0, Total MB: 0.000") << "the labels stay last";
 }
 
 } // namespace

@@ -43,6 +43,7 @@ public:
     bool abortVisible = false;
     QString curDir, numFiles, numDirs, totSize;
     QStringList curDirHistory;
+    QStringList unreadable; // "path: errno" for each folder or entry the walk could not read
     int eventPoints = 0;
     std::function<void(RecordingView&)> onEvents;
     StringDocument document;
@@ -68,6 +69,10 @@ public:
     void setNumDirsCaption(const QString& text) override { numDirs = text; }
     void setTotSizeCaption(const QString& text) override { totSize = text; }
     void processPendingEvents() override;
+    void reportUnreadable(const QString& relativePath, int error) override
+    {
+        unreadable << relativePath + QStringLiteral(": ") + QString::number(error);
+    }
 
     ReportDocument& reportDocument() override { return document; }
 };
