@@ -18,6 +18,8 @@ void TreeWeighScan::beginReport()
         m_html.emplace(*vReport, m_format);
         m_runFormats.push_back(&*m_html);
     }
+    if (m_recorder)
+        m_runFormats.push_back(m_recorder);
     const bool fileList = m_view.filesOverChecked();
     for (ReportFormat* format : m_runFormats)
         format->begin(fileList);

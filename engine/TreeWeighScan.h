@@ -59,6 +59,9 @@ public:
     // The formats the next runs hand their rows to, in this order. None (the
     // default): the HTML report, written into the view's report document.
     void setReportFormats(std::vector<ReportFormat*> formats) { m_formats = std::move(formats); }
+    // A format that gets every row beside the report (the window keeps the
+    // rows to save them as CSV or JSON later); none by default.
+    void setRowRecorder(ReportFormat* recorder) { m_recorder = recorder; }
 
     void GetSubTreeWeighs();
     // Walks one folder: the start folder when `parent` is null, else the
@@ -103,5 +106,6 @@ private:
     std::string m_relativeBytes;
     std::vector<ReportFormat*> m_formats;
     std::optional<HtmlReportFormat> m_html;
+    ReportFormat* m_recorder = nullptr;
     std::vector<ReportFormat*> m_runFormats; // where this run's rows go
 };

@@ -1,17 +1,45 @@
 #include "ReportFileFormats.h"
 
+#include "IODeviceByteStream.h"
+#include "RecordedReport.h"
 #include "TWebBrowser.h"
 
+#include <QBuffer>
 #include <QStringList>
 
 namespace ReportFileFormats {
+
+namespace {
+
+// What `write` puts out, as bytes.
+template <typename Write>
+QByteArray written(Write&& write)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    IODeviceByteStream stream(buffer);
+    write(stream);
+    return bytes;
+}
+
+} // namespace
 
 const std::vector<Format>& all()
 {
     static const std::vector<Format> formats = {
         // The document exactly as the run wrote it: UTF-8 with CR LF line ends.
-        {QStringLiteral("HTML document (*.html *.htm)"), QStringLiteral("html"),
-         [](const TWebBrowser& pane) { return pane.documentText().toUtf8(); }},
+        {QStringLiteral("HTML document (*.html *.htm)"), QStringLiteral("html"), false,
+         [](const TWebBrowser& pane, const RecordedReport*) { return pane.documentText().toUtf8(); }},
+        // The same rows as `treeweigh-report --format csv` and `--format json`.
+        {QStringLiteral("CSV table (*.csv)"), QStringLiteral("csv"), true,
+         [](const TWebBrowser&, const RecordedReport* rows) {
+             return written([rows](ReportByteStream& stream) { rows->writeCsv(stream); });
+         }},
+        {QStringLiteral("JSON document (*.json)"), QStringLiteral("json"), true,
+         [](const TWebBrowser&, const RecordedReport* rows) {
+             return written([rows](ReportByteStream& stream) { rows->writeJson(stream); });
+         }},
     };
     return formats;
 }

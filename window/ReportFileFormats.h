@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+class RecordedReport;
 class TWebBrowser;
 
 // The formats the report pane saves a report in, each with its file
@@ -15,7 +16,10 @@ namespace ReportFileFormats {
 struct Format {
     QString filter;         // as the file dialog lists it
     QString suffix;         // added to a name given without one
-    std::function<QByteArray(const TWebBrowser& pane)> bytes;
+    bool needsRows = false; // written from the run's recorded rows, not the document
+    // The file's bytes, from the pane's document or the recorded rows (given
+    // and ended when needsRows).
+    std::function<QByteArray(const TWebBrowser& pane, const RecordedReport* rows)> bytes;
 };
 
 const std::vector<Format>& all();

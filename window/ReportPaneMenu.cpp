@@ -1,6 +1,7 @@
 #include "ReportPaneMenu.h"
 
 #include "ProgramIdentity.h"
+#include "RecordedReport.h"
 #include "ReportFileFormats.h"
 #include "ReportRowPath.h"
 #include "ReportTableView.h"
@@ -124,7 +125,10 @@ bool ReportPaneMenu::saveReportTo(const QString& path, const QString& filter)
 
 QString ReportPaneMenu::writeReport(const QString& path, const QString& filter) const
 {
-    const QByteArray bytes = ReportFileFormats::forFilter(filter).bytes(*m_pane);
+    const ReportFileFormats::Format& format = ReportFileFormats::forFilter(filter);
+    if (format.needsRows && (m_rows == nullptr || !m_rows->hasEnded()))
+        return tr("The rows of this report were not kept; run it again to save it in this format.");
+    const QByteArray bytes = format.bytes(*m_pane, m_rows);
     // A temporary file beside the target, renamed over it once complete: a
     // failed save leaves any file there as it was.
     QSaveFile file(path);

@@ -8,6 +8,7 @@
 #include <functional>
 
 class QMenu;
+class RecordedReport;
 class TWebBrowser;
 
 // The report pane's own context menu items: "Open Folder" (the folder of
@@ -24,6 +25,8 @@ public:
     // as the file system names it.
     void setReportStart(const QString& text, const QByteArray& bytes);
     void setRunning(bool running) { m_running = running; }
+    // The rows of the report on show, for the CSV and JSON formats.
+    void setRecordedRows(const RecordedReport* rows) { m_rows = rows; }
 
     // Opens a folder in the file manager; QDesktopServices::openUrl unless
     // replaced (tests start nothing). Returns whether it could.
@@ -50,4 +53,5 @@ private:
     QByteArray m_startBytes;
     bool m_running = false;
     FolderOpener m_openFolder;
+    const RecordedReport* m_rows = nullptr;
 };

@@ -75,6 +75,7 @@ TForm_Treeweigh::TForm_Treeweigh(QWidget* parent) : QWidget(parent)
     StoredLook::apply(this);
     AnchorLayout::install(this);
     m_reportMenu = new ReportPaneMenu(WB_Files);
+    m_reportMenu->setRecordedRows(&m_recordedRows);
     m_optionsMenu = new OptionsMenu(P_Options, Label5);
     addCommandKeys();
     m_deferredRepaint.setSingleShot(true);
@@ -93,6 +94,13 @@ TForm_Treeweigh::~TForm_Treeweigh()
 {
     if (Form_Treeweigh == this)
         Form_Treeweigh = nullptr;
+}
+
+void TForm_Treeweigh::attachScan(TreeWeighScan* scan)
+{
+    m_scan = scan;
+    if (m_scan)
+        m_scan->setRowRecorder(&m_recordedRows);
 }
 
 void TForm_Treeweigh::RunTreeWeigh()

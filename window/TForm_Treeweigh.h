@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RecordedReport.h"
 #include "ScanView.h"
 #include "ui_TForm_Treeweigh.h"
 
@@ -32,7 +33,9 @@ public:
     ~TForm_Treeweigh() override;
 
     // The scan state lives beside the window, as long as the program.
-    void attachScan(TreeWeighScan* scan) { m_scan = scan; }
+    // The scan's rows are recorded too, so that the report can be saved as
+    // CSV or JSON.
+    void attachScan(TreeWeighScan* scan);
     TreeWeighScan* scan() const { return m_scan; }
 
     void RunTreeWeigh();
@@ -102,6 +105,7 @@ private:
     TreeWeighScan* m_scan = nullptr;
     WindowPlacement* m_placement = nullptr;
     ReportPaneMenu* m_reportMenu = nullptr;
+    RecordedReport m_recordedRows; // the rows of the report on show
     OptionsMenu* m_optionsMenu = nullptr;
     bool m_shownOnce = false;
     bool m_running = false;

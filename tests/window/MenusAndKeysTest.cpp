@@ -17,6 +17,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -322,6 +325,46 @@ TEST_F(MenusAndKeys, SaveReportAsWritesTheDocumentAsWritten)
     EXPECT_FALSE(QFile::exists(other));
 }
 
+TEST_F(MenusAndKeys, SaveReportAsCsvOrJsonWritesTheRowsOfTheReportOnShow)
+{
+    TempTree out;
+    showWindow();
+    runOver(tree.path("Data"));
+    const auto& formats = ReportFileFormats::all();
+    ASSERT_EQ(formats.size(), 3u);
+    const QString csvPath = QString::fromStdString(out.path("report.csv"));
+    const QString jsonPath = QString::fromStdString(out.path("report.json"));
+    ASSERT_TRUE(form->reportPaneMenu().saveReportTo(csvPath, formats[1].filter));
+    ASSERT_TRUE(form->reportPaneMenu().saveReportTo(jsonPath, formats[2].filter));
+
+    // The table's folder rows, in the order the walk met them, and the start folder.
+    QStringList shownPaths;
+    for (qsizetype r = 0; r < table()->index().rowCount(); ++r) {
+        const QString path = table()->index().row(r).cells.back().plainText();
+        if (path.startsWith(QLatin1String("./")))
+            shownPaths << path;
+    }
+    ASSERT_EQ(shownPaths.size(), 4);
+
+    const QList<QByteArray> lines = fileBytes(csvPath).split('\n');
+    QStringList csvPaths;
+    for (const QByteArray& line : lines)
+        if (line.startsWith("folder,"))
+            csvPaths << QString::fromUtf8(line.split(',').at(5));
+    EXPECT_EQ(csvPaths, shownPaths);
+    EXPECT_EQ(lines.at(lines.size() - 2), QByteArray("totals,11,,4,3,,,,complete\r"));
+
+    QJsonParseError error{};
+    const QJsonObject json = QJsonDocument::fromJson(fileBytes(jsonPath), &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError);
+    QStringList jsonPaths;
+    for (const QJsonValue row : json.value(QLatin1String("rows")).toArray())
+        jsonPaths << row.toObject().value(QLatin1String("path")).toString();
+    EXPECT_EQ(jsonPaths, shownPaths);
+    EXPECT_EQ(json.value(QLatin1String("totals")).toObject().value(QLatin1String("status")).toString(),
+              QStringLiteral("complete"));
+}
+
 TEST_F(MenusAndKeys, AFailedSaveSaysWhyAndLeavesWhatWasThere)
 {
     TempTree out;
@@ -488,6 +531,27 @@ TEST_F(Options, TheExcludeDialogTakesOnePatternPerLineAndARunGetsEveryOption)
     });
     trigger(QStringLiteral("Exclude…"));
     EXPECT_EQ(menu().options().excludePatterns.size(), 2u);
+}
+
+TEST_F(Options, ABadPatternIsRefusedWithItsReasonAndAnExcludedEntryLeavesTheReport)
+{
+    showWindow();
+    whenUp<ExcludeDialog>([](ExcludeDialog* dialog) {
+        dialog->editor()->setPlainText(QStringLiteral("*.tmp\n[abc\n"));
+        dialog->accept();
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_TRUE(dialog->errorLabel()->text().startsWith(QLatin1String("Line 2: a '[' is not closed")))
+            << dialog->errorLabel()->text().toStdString();
+        dialog->editor()->setPlainText(QStringLiteral("two\n"));
+        dialog->accept();
+    });
+    trigger(QStringLiteral("Exclude…"));
+    EXPECT_EQ(menu().options().excludePatterns, (std::vector<std::string>{"two"}));
+
+    runOver(tree.path("Data"));
+    const QString document = pane()->documentText();
+    EXPECT_TRUE(document.contains(QLatin1String("./one/")));
+    EXPECT_FALSE(document.contains(QLatin1String("./two/")));
 }
 
 TEST_F(Options, AChoiceThatCannotBeKeptIsToldOfAndHoldsForTheSession)
