@@ -18,6 +18,9 @@
 #include <QMessageBox>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 // A folder's URL from its bytes: a name that is not UTF-8 is percent-encoded
@@ -58,11 +61,16 @@ void ReportPaneMenu::addItems(QMenu* menu, qsizetype row)
     menu->addSeparator();
     QAction* open = menu->addAction(tr("Open Folder"), this, [this, row] { openFolderOf(row); });
     open->setEnabled(rows && row >= 0 && ReportRowPath::of(table->index().row(row)).has_value());
-    QAction* copy = menu->addAction(tr("Copy Path"), this, &ReportPaneMenu::copySelectedPaths);
+    // As in a file manager, a right click on a row outside the selection
+    // means that row.
+    const std::vector<qsizetype> selected = table->selectedRows();
+    const bool pointedOutside = row >= 0 && std::find(selected.begin(), selected.end(), row) == selected.end();
+    const std::vector<qsizetype> pathRows = pointedOutside ? std::vector<qsizetype>{row} : selected;
+    QAction* copy = menu->addAction(tr("Copy Path"), this, [this, pathRows] { copyPaths(pathRows); });
     bool anyPath = false;
     if (rows)
-        for (const qsizetype selected : table->selectedRows())
-            if ((anyPath = ReportRowPath::of(table->index().row(selected)).has_value()))
+        for (const qsizetype pathRow : pathRows)
+            if ((anyPath = ReportRowPath::of(table->index().row(pathRow)).has_value()))
                 break;
     copy->setEnabled(anyPath);
     menu->addSeparator();
@@ -85,13 +93,19 @@ void ReportPaneMenu::openFolderOf(qsizetype row)
 
 void ReportPaneMenu::copySelectedPaths()
 {
+    copyPaths(m_pane->tableView()->selectedRows());
+}
+
+void ReportPaneMenu::copyPaths(const std::vector<qsizetype>& rows)
+{
     if (!hasReport())
         return;
     const ReportTableView* table = m_pane->tableView();
     QString text;
-    for (const qsizetype row : table->selectedRows())
-        if (const std::optional<ReportRowPath> path = ReportRowPath::of(table->index().row(row)))
-            text += path->fullText(m_startText) + QLatin1Char('\n');
+    for (const qsizetype row : rows)
+        if (row >= 0 && row < table->index().rowCount())
+            if (const std::optional<ReportRowPath> path = ReportRowPath::of(table->index().row(row)))
+                text += path->fullText(m_startText) + QLatin1Char('\n');
     if (!text.isEmpty())
         QApplication::clipboard()->setText(text);
 }

@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <vector>
 
 class QMenu;
 class RecordedReport;
@@ -35,6 +36,7 @@ public:
 
     void openFolderOf(qsizetype row);
     void copySelectedPaths();
+    void copyPaths(const std::vector<qsizetype>& rows);
     // Asks for a file and a format, then saves the report there.
     void saveReportAs();
     // Saves the report in the format of `filter` to `path`; a failure is

@@ -295,6 +295,12 @@ TEST_F(MenusAndKeys, CopyPathCopiesTheFullPathOfEverySelectedRow)
     }
     ASSERT_EQ(expected.size(), 3);
     EXPECT_EQ(QApplication::clipboard()->text(), expected.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+
+    // A right click outside the selection means the row under the pointer.
+    QApplication::clipboard()->clear();
+    const QMap<QString, bool> items = menuAt(rowOf(QStringLiteral("./two/")), QStringLiteral("Copy Path"));
+    EXPECT_TRUE(items.value(QStringLiteral("Copy Path"), false));
+    EXPECT_EQ(QApplication::clipboard()->text(), data + QStringLiteral("/two/\n"));
 }
 
 TEST_F(MenusAndKeys, SaveReportAsWritesTheDocumentAsWritten)
