@@ -222,6 +222,12 @@ QString commandLineUsage()
         // The description in words, wrapped to a terminal's 80 columns.
         constexpr qsizetype kIndent = 26;
         QString line = spelling.leftJustified(kIndent - 1);
+        // A spelling that reaches the description's column gets a line of
+        // its own: two blanks must part the two, for the manual page too.
+        if (spelling.size() > kIndent - 3) {
+            text += spelling + QLatin1Char('\n');
+            line = QString(kIndent - 1, QLatin1Char(' '));
+        }
         for (const QString& word : QString::fromLatin1(entry.help).split(QLatin1Char(' '))) {
             if (line.size() + 1 + word.size() > 79) {
                 text += line + QLatin1Char('\n');
