@@ -1,12 +1,12 @@
 // What the walk makes of the entries a Linux file system can hold.
 
+#include "ChildProcess.h"
 #include "EngineTestHelpers.h"
 #include "TempTree.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -180,33 +180,12 @@ TEST_F(FileSystemEntries, AnUnreadableFolderIsTalliedEmptyWithoutAMessage)
     tree.file("start/open", 4000);
     ::chmod(tree.path("start/locked").c_str(), 0);
 
-    int pipeFds[2];
-    ASSERT_EQ(::pipe(pipeFds), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(pipeFds[0]);
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-            ::_exit(3);
-        try {
-            fx.run();
-        } catch (...) {
-            ::_exit(4);
-        }
-        const std::string result = rows() + "|" + utf8(fx.view.numFiles);
-        if (::write(pipeFds[1], result.data(), result.size()) != static_cast<ssize_t>(result.size()))
-            ::_exit(5);
-        ::_exit(0);
-    }
-    ::close(pipeFds[1]);
-    std::string result;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-        result.append(buffer, static_cast<std::size_t>(n));
-    ::close(pipeFds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+    const ChildResult child = runInChildWithoutRoot([&] {
+        fx.run();
+        return rows() + "|" + utf8(fx.view.numFiles);
+    });
+    ASSERT_TRUE(child.exitedNormally);
+    const std::string& result = child.output;
 
     EXPECT_EQ(result, expectedFolderRow(true, "       0.000", "2", "0", "0", "./locked/")
                           + expectedFolderRow(false, "       0.004", "1", "1", "1", "./") + "|1");

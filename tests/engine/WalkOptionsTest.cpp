@@ -1,6 +1,7 @@
 // Walk options: excluded entries, size on disk with hard links counted once,
 // one file system, and folders or entries the walk cannot read.
 
+#include "ChildProcess.h"
 #include "EngineTestHelpers.h"
 #include "ScanErrors.h"
 #include "TempTree.h"
@@ -10,7 +11,6 @@
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -323,34 +323,12 @@ TEST(Unreadable, EachFolderOrEntryTheWalkCannotReadIsReported)
     ::chmod(tree.path("s/listonly").c_str(), 0444); // listed, but no entry can be sized
 
     for (const bool lookAhead : {true, false}) {
-        int pipeFds[2];
-        ASSERT_EQ(::pipe(pipeFds), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(pipeFds[0]);
-            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-                ::_exit(3);
-            std::string result;
-            try {
-                const ScanResult run = scan(tree.path("s"), WalkOptions{}, lookAhead);
-                result = utf8(run.unreadable.join(QLatin1Char('|'))) + "#" + run.totals.numFiles;
-            } catch (...) {
-                ::_exit(4);
-            }
-            if (::write(pipeFds[1], result.data(), result.size()) != static_cast<ssize_t>(result.size()))
-                ::_exit(5);
-            ::_exit(0);
-        }
-        ::close(pipeFds[1]);
-        std::string result;
-        char buffer[4096];
-        for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-            result.append(buffer, static_cast<std::size_t>(n));
-        ::close(pipeFds[0]);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+        const ChildResult child = runInChildWithoutRoot([&] {
+            const ScanResult run = scan(tree.path("s"), WalkOptions{}, lookAhead);
+            return utf8(run.unreadable.join(QLatin1Char('|'))) + "#" + run.totals.numFiles;
+        });
+        ASSERT_TRUE(child.exitedNormally);
+        const std::string& result = child.output;
 
         // The walk's order of the start folder's entries is the file system's:
         // compare as a set.

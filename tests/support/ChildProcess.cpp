@@ -1,5 +1,6 @@
 #include "ChildProcess.h"
 
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,4 +44,13 @@ ChildResult runInChild(const std::function<std::string()>& body)
     ::waitpid(child, &status, 0);
     result.exitedNormally = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return result;
+}
+
+ChildResult runInChildWithoutRoot(const std::function<std::string()>& body)
+{
+    return runInChild([&body] {
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            return std::string("threw: cannot give up root");
+        return body();
+    });
 }

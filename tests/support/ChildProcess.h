@@ -12,3 +12,7 @@ struct ChildResult {
 // Runs `body` in a forked child, for what must not touch the test process:
 // a lowered resource limit, descriptors used up, another user.
 ChildResult runInChild(const std::function<std::string()>& body);
+
+// The same, with the child no longer root (it becomes nobody, 65534) before
+// `body` runs: as root every folder is readable.
+ChildResult runInChildWithoutRoot(const std::function<std::string()>& body);
