@@ -143,6 +143,8 @@ void LookAheadReader::startHelper()
         m_helpers.emplace_back([this] { helperLoop(); });
     } catch (const std::system_error&) {
         // No thread to be had: those running carry on.
+    } catch (const std::bad_alloc&) {
+        // No room to record one: the same.
     }
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
@@ -256,24 +258,24 @@ bool LookAheadReader::readTask(Lock& lock, const std::shared_ptr<FolderTask>& ta
 }
 
 // Claims up to `most` pending folders, in the walk's order, within the bounds.
-std::size_t LookAheadReader::claimBatch(std::vector<Claim>& batch, std::size_t most)
+std::size_t LookAheadReader::claimBatch(Batch& batch, std::size_t most)
 {
-    batch.clear();
-    while (batch.size() < most && underCaps()) {
+    batch.size = 0;
+    while (batch.size < std::min(most, batch.claims.size()) && underCaps()) {
         std::shared_ptr<FolderTask> task = nextPendingTask();
         if (!task)
             break;
         Claim next{std::move(task), nullptr, nullptr, false};
         if (claim(next))
-            batch.push_back(std::move(next));
+            batch.claims[batch.size++] = std::move(next);
     }
-    return batch.size();
+    return batch.size;
 }
 
 // Reads a claimed batch without the lock, in order. It stops early, leaving
 // the rest unread, when a read was slow (the walk should not wait for the
 // rest of a batch behind the storage) or the walk waits for one of them.
-void LookAheadReader::readBatch(std::vector<Claim>& batch, std::size_t budget, ReadWatch& watch)
+void LookAheadReader::readBatch(std::span<Claim> batch, std::size_t budget, ReadWatch& watch)
 {
     for (Claim& next : batch) {
         if (m_stop)
@@ -293,9 +295,10 @@ void LookAheadReader::readBatch(std::vector<Claim>& batch, std::size_t budget, R
 // Publishes a batch in one go. The subfolders of each folder go to the front
 // of the pending ones: publishing from the last folder to the first leaves
 // them in the walk's order.
-void LookAheadReader::publishBatch(std::vector<Claim>& batch)
+void LookAheadReader::publishBatch(Batch& batch)
 {
-    for (auto next = batch.rbegin(); next != batch.rend(); ++next) {
+    const std::span<Claim> taken = batch.taken();
+    for (auto next = taken.rbegin(); next != taken.rend(); ++next) {
         try {
             if (publish(*next))
                 ++m_readByHelper;
@@ -305,7 +308,9 @@ void LookAheadReader::publishBatch(std::vector<Claim>& batch)
             m_maxFoldersAhead = 0;
         }
     }
-    batch.clear();
+    for (Claim& done : taken)
+        done = Claim{};
+    batch.size = 0;
     if (m_walkWaiting)
         m_changed.notify_all();
     wakeHelpers();
@@ -377,8 +382,7 @@ void LookAheadReader::wakeHelpers()
 void LookAheadReader::helperLoop()
 {
     ReadWatch watch;
-    std::vector<Claim> batch;
-    batch.reserve(kHelperBatch); // claiming never allocates
+    Batch batch;
     Lock lock(m_mutex);
     while (!m_stop) {
         // One folder at a time while reads wait on the storage, so that each
@@ -391,9 +395,9 @@ void LookAheadReader::helperLoop()
             continue;
         }
         // The entries still allowed ahead, shared among the batch.
-        const std::size_t budget = std::max<std::size_t>(1, (kMaxEntriesAhead - m_entriesAhead) / batch.size());
+        const std::size_t budget = std::max<std::size_t>(1, (kMaxEntriesAhead - m_entriesAhead) / batch.size);
         lock.unlock();
-        readBatch(batch, budget, watch);
+        readBatch(batch.taken(), budget, watch);
         lock.lock();
         publishBatch(batch);
         // The storage made this helper wait: another helper's request can

@@ -3,11 +3,13 @@
 #include "FolderSnapshot.h"
 #include "LookAheadTuning.h"
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -88,6 +90,13 @@ private:
         std::shared_ptr<FolderSnapshot> snapshot;
         bool read = false;
     };
+    // The folders a helper took at once; fixed in size, so that taking them
+    // never allocates.
+    struct Batch {
+        std::array<Claim, kHelperBatch> claims;
+        std::size_t size = 0;
+        std::span<Claim> taken() { return {claims.data(), size}; }
+    };
 
     void startHelper(); // with the lock held
     void helperLoop();
@@ -96,9 +105,9 @@ private:
     void readClaimed(Claim& claim, std::size_t budget) const;
     bool publish(Claim& claim); // with the lock held
     bool readTask(Lock& lock, const std::shared_ptr<FolderTask>& task, std::size_t budget);
-    std::size_t claimBatch(std::vector<Claim>& batch, std::size_t most); // with the lock held
-    void readBatch(std::vector<Claim>& batch, std::size_t budget, ReadWatch& watch);
-    void publishBatch(std::vector<Claim>& batch); // with the lock held
+    std::size_t claimBatch(Batch& batch, std::size_t most); // with the lock held
+    void readBatch(std::span<Claim> batch, std::size_t budget, ReadWatch& watch);
+    void publishBatch(Batch& batch); // with the lock held
     std::shared_ptr<FolderSnapshot> readForWalk(Lock& lock, const FolderLocation& where);
     bool releaseReadAhead(Lock& lock);
     bool mayEnter(std::string_view name) const;
