@@ -458,6 +458,8 @@ void LookAheadReader::drop(FolderTask& task)
     }
     if (task.state != FolderTask::State::Taken)
         task.state = FolderTask::State::Dropped;
+    // A helper that has it in a batch not yet read skips it.
+    task.listingBegun = true;
 }
 
 void LookAheadReader::done(FolderSnapshot& folder)
