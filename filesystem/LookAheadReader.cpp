@@ -143,6 +143,8 @@ void LookAheadReader::startHelper()
         m_helpers.emplace_back([this] { helperLoop(); });
     } catch (const std::system_error&) {
         // No thread to be had: those running carry on.
+    } catch (const std::bad_alloc&) {
+        // No room to record one: the same.
     }
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
@@ -176,58 +178,142 @@ std::shared_ptr<FolderTask> LookAheadReader::nextPendingTask()
     return nullptr;
 }
 
-// Reads `task`'s folder without the lock, then records it as read ahead.
-// Returns whether it was read.
-bool LookAheadReader::readTask(Lock& lock, const std::shared_ptr<FolderTask>& task, std::size_t budget,
-                               ReadWatch* const watch)
+// Marks `claim.task` as being read and holds its parent open. Returns false,
+// with the task dropped, when the walk is done with the parent.
+bool LookAheadReader::claim(Claim& claim)
 {
-    std::shared_ptr<FolderSnapshot> parent = task->parent.lock(); // keeps its descriptor open
-    if (!parent) {
-        task->state = FolderTask::State::Dropped; // the walk is done with its parent
+    claim.parent = claim.task->parent.lock(); // keeps its descriptor open
+    if (!claim.parent) {
+        claim.task->state = FolderTask::State::Dropped;
         return false;
     }
-    task->state = FolderTask::State::Reading;
+    claim.task->state = FolderTask::State::Reading;
     ++m_readsInFlight;
-    lock.unlock();
-    if (watch)
-        watch->begin();
-    if (watch && m_tuning.beforeHelperRead)
-        m_tuning.beforeHelperRead();
-    std::shared_ptr<FolderSnapshot> snapshot;
+    return true;
+}
+
+// Lists the claimed folder, without the lock.
+void LookAheadReader::readClaimed(Claim& claim, std::size_t budget) const
+{
     try {
-        snapshot = std::make_shared<FolderSnapshot>(parent->listing.subfolder(task->name));
-        snapshot->read(budget, &m_stop);
+        claim.snapshot = std::make_shared<FolderSnapshot>(claim.parent->listing.subfolder(claim.task->name));
+        claim.snapshot->read(budget, &m_stop);
     } catch (const std::bad_alloc&) {
-        snapshot.reset();
+        claim.snapshot.reset();
     }
-    if (watch)
-        watch->end();
-    lock.lock();
+    claim.read = true;
+}
+
+// Records a claimed folder's read as read ahead, and its subfolders as
+// pending. A claimed folder left unread goes back to the pending ones, at
+// the front. Returns whether it was kept.
+bool LookAheadReader::publish(Claim& claim)
+{
+    FolderTask& task = *claim.task;
+    std::shared_ptr<FolderSnapshot> snapshot = std::move(claim.snapshot);
+    claim.parent.reset();
+    --m_readsInFlight;
     if (m_stop)
-        task->state = FolderTask::State::Dropped; // the run is over: let it go unread
-    const bool shortOfResources = !snapshot || snapshot->listing.resourceError() != 0;
-    if (shortOfResources) {
+        task.state = FolderTask::State::Dropped; // the run is over: let it go unread
+    if (!claim.read) {
+        if (task.state == FolderTask::State::Reading) {
+            // Should it not fit in the queue, the walk reads it when it gets there.
+            task.state = FolderTask::State::Pending;
+            m_pending.push_front(claim.task);
+        }
+        return false;
+    }
+    if (!snapshot || snapshot->listing.resourceError() != 0) {
         // Out of descriptors or memory: the walk reads this folder itself
         // when it gets there, and no more is read ahead than is held now.
         m_maxFoldersAhead = std::min(m_maxFoldersAhead, m_foldersAhead);
-        task->state = FolderTask::State::Dropped;
+        task.state = FolderTask::State::Dropped;
     }
-    const bool keep = task->state != FolderTask::State::Dropped; // else the walk went past it meanwhile
-    if (keep) {
-        task->state = FolderTask::State::Done;
-        task->result = snapshot;
-        m_entriesAhead += snapshot->items.size();
-        ++m_foldersAhead;
-    }
-    snapshot.reset(); // a folder not kept closes its descriptor here
-    parent.reset();
-    --m_readsInFlight;
-    if (keep)
-        addChildren(task->result);
+    if (task.state == FolderTask::State::Dropped)
+        return false; // the walk went past it meanwhile; its descriptor closes here
+    task.state = FolderTask::State::Done;
+    task.result = std::move(snapshot);
+    m_entriesAhead += task.result->items.size();
+    ++m_foldersAhead;
+    addChildren(task.result);
+    return true;
+}
+
+// Reads `task`'s folder without the lock, then records it as read ahead.
+// Returns whether it was read.
+bool LookAheadReader::readTask(Lock& lock, const std::shared_ptr<FolderTask>& task, std::size_t budget)
+{
+    Claim one{task, nullptr, nullptr, false};
+    if (!claim(one))
+        return false;
+    task->listingBegun = true;
+    lock.unlock();
+    readClaimed(one, budget);
+    lock.lock();
+    const bool kept = publish(one);
     if (m_walkWaiting)
         m_changed.notify_all();
     wakeHelpers();
-    return keep;
+    return kept;
+}
+
+// Claims up to `most` pending folders, in the walk's order, within the bounds.
+std::size_t LookAheadReader::claimBatch(Batch& batch, std::size_t most)
+{
+    batch.size = 0;
+    while (batch.size < std::min(most, batch.claims.size()) && underCaps()) {
+        std::shared_ptr<FolderTask> task = nextPendingTask();
+        if (!task)
+            break;
+        Claim next{std::move(task), nullptr, nullptr, false};
+        if (claim(next))
+            batch.claims[batch.size++] = std::move(next);
+    }
+    return batch.size;
+}
+
+// Reads a claimed batch without the lock, in order. It stops early, leaving
+// the rest unread, when a read was slow (the walk should not wait for the
+// rest of a batch behind the storage) or the walk waits for one of them.
+void LookAheadReader::readBatch(std::span<Claim> batch, std::size_t budget, ReadWatch& watch)
+{
+    for (Claim& next : batch) {
+        if (m_stop)
+            break;
+        if (next.task->listingBegun.exchange(true))
+            continue; // the walk got there first and reads it itself
+        watch.begin();
+        if (m_tuning.beforeHelperRead)
+            m_tuning.beforeHelperRead();
+        readClaimed(next, budget);
+        watch.end();
+        if (watch.suspicious || watch.waitedOnStorage || m_walkWaiting)
+            break;
+    }
+}
+
+// Publishes a batch in one go. The subfolders of each folder go to the front
+// of the pending ones: publishing from the last folder to the first leaves
+// them in the walk's order.
+void LookAheadReader::publishBatch(Batch& batch)
+{
+    const std::span<Claim> taken = batch.taken();
+    for (auto next = taken.rbegin(); next != taken.rend(); ++next) {
+        try {
+            if (publish(*next))
+                ++m_readByHelper;
+        } catch (const std::bad_alloc&) {
+            // Listing the subfolders of a folder read ahead: those left
+            // out are read by the walk itself; nothing more is read ahead.
+            m_maxFoldersAhead = 0;
+        }
+    }
+    for (Claim& done : taken)
+        done = Claim{};
+    batch.size = 0;
+    if (m_walkWaiting)
+        m_changed.notify_all();
+    wakeHelpers();
 }
 
 // The walk reads a folder itself. When descriptors or memory run short and
@@ -296,23 +382,24 @@ void LookAheadReader::wakeHelpers()
 void LookAheadReader::helperLoop()
 {
     ReadWatch watch;
+    Batch batch;
     Lock lock(m_mutex);
     while (!m_stop) {
-        const std::shared_ptr<FolderTask> task = underCaps() ? nextPendingTask() : nullptr;
-        if (!task) {
+        // One folder at a time while reads wait on the storage, so that each
+        // is handed over as soon as it is read.
+        const std::size_t most = watch.suspicious || watch.waitedOnStorage ? 1 : kHelperBatch;
+        if (claimBatch(batch, most) == 0) {
             ++m_idleHelpers;
             m_work.wait(lock, [this] { return m_stop || helpersHaveWork(); });
             --m_idleHelpers;
             continue;
         }
-        try {
-            if (readTask(lock, task, kMaxEntriesAhead - m_entriesAhead, &watch))
-                ++m_readByHelper;
-        } catch (const std::bad_alloc&) {
-            // Listing the subfolders of a folder read ahead: those left
-            // out are read by the walk itself; nothing more is read ahead.
-            m_maxFoldersAhead = 0;
-        }
+        // The entries still allowed ahead, shared among the batch.
+        const std::size_t budget = std::max<std::size_t>(1, (kMaxEntriesAhead - m_entriesAhead) / batch.size);
+        lock.unlock();
+        readBatch(batch.taken(), budget, watch);
+        lock.lock();
+        publishBatch(batch);
         // The storage made this helper wait: another helper's request can
         // be in flight meanwhile, if there is more to read.
         if (watch.waitedOnStorage && m_idleHelpers == 0 && !m_pending.empty())
@@ -324,6 +411,12 @@ std::shared_ptr<FolderSnapshot> LookAheadReader::open(const FolderLocation& wher
 {
     Lock lock(m_mutex);
     while (task && task->state == FolderTask::State::Reading) {
+        // A helper took it among a batch it has not yet got to: the walk
+        // reads it itself rather than wait for those before it.
+        if (!task->listingBegun.exchange(true)) {
+            task->state = FolderTask::State::Taken;
+            break;
+        }
         // The helper is on it: read another pending folder meanwhile, or wait.
         const std::shared_ptr<FolderTask> other = underCaps() ? nextPendingTask() : nullptr;
         if (other) {
@@ -365,16 +458,31 @@ void LookAheadReader::drop(FolderTask& task)
     }
     if (task.state != FolderTask::State::Taken)
         task.state = FolderTask::State::Dropped;
+    // A helper that has it in a batch not yet read skips it.
+    task.listingBegun = true;
 }
 
 void LookAheadReader::done(FolderSnapshot& folder)
 {
+    // The walk's path is the walk's own. A folder with no subfolder the
+    // look-ahead knows of leaves nothing to drop: no need for the lock.
+    const bool hasTasks = std::any_of(folder.items.begin(), folder.items.end(),
+                                      [](const FolderSnapshot::Item& item) { return item.task != nullptr; });
+    if (!hasTasks) {
+        leavePath(folder);
+        return;
+    }
     const Lock lock(m_mutex);
     for (FolderSnapshot::Item& item : folder.items) {
         if (item.task)
             drop(*item.task);
     }
+    leavePath(folder);
+    wakeHelpers();
+}
+
+void LookAheadReader::leavePath(FolderSnapshot& folder)
+{
     if (const auto open = std::find(m_walkPath.rbegin(), m_walkPath.rend(), &folder); open != m_walkPath.rend())
         m_walkPath.erase(std::next(open).base());
-    wakeHelpers();
 }

@@ -3,11 +3,13 @@
 #include "FolderSnapshot.h"
 #include "LookAheadTuning.h"
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -22,6 +24,10 @@ struct FolderTask {
     const char* name = nullptr; // in the parent's names
     State state = State::Pending;
     std::shared_ptr<FolderSnapshot> result;
+    // Set by whoever begins to list the folder, without the lock: a helper
+    // that has it among a batch not yet read, or the walk that gets there
+    // first and reads it itself rather than wait for the batch.
+    std::atomic<bool> listingBegun = false;
 };
 
 // Lists folders ahead of the walk on helper threads, in the order the walk
@@ -50,6 +56,9 @@ class LookAheadReader {
 public:
     static constexpr std::size_t kMaxEntriesAhead = 65536;
     static constexpr std::size_t kMaxFoldersAhead = 512;
+    // Folders a helper takes at once while reads answer at once: it takes
+    // the lock once for them all, not once for each.
+    static constexpr std::size_t kHelperBatch = 8;
 
     explicit LookAheadReader(LookAheadTuning tuning = {});
     ~LookAheadReader();
@@ -73,15 +82,38 @@ private:
 
     struct ReadWatch;
 
+    // A task a helper has taken, with the parent that keeps its descriptor
+    // open, and what its read gave.
+    struct Claim {
+        std::shared_ptr<FolderTask> task;
+        std::shared_ptr<FolderSnapshot> parent;
+        std::shared_ptr<FolderSnapshot> snapshot;
+        bool read = false;
+    };
+    // The folders a helper took at once; fixed in size, so that taking them
+    // never allocates.
+    struct Batch {
+        std::array<Claim, kHelperBatch> claims;
+        std::size_t size = 0;
+        std::span<Claim> taken() { return {claims.data(), size}; }
+    };
+
     void startHelper(); // with the lock held
     void helperLoop();
     std::shared_ptr<FolderTask> nextPendingTask(); // with the lock held
-    bool readTask(Lock& lock, const std::shared_ptr<FolderTask>& task, std::size_t budget, ReadWatch* watch = nullptr);
+    bool claim(Claim& claim); // with the lock held
+    void readClaimed(Claim& claim, std::size_t budget) const;
+    bool publish(Claim& claim); // with the lock held
+    bool readTask(Lock& lock, const std::shared_ptr<FolderTask>& task, std::size_t budget);
+    std::size_t claimBatch(Batch& batch, std::size_t most); // with the lock held
+    void readBatch(std::span<Claim> batch, std::size_t budget, ReadWatch& watch);
+    void publishBatch(Batch& batch); // with the lock held
     std::shared_ptr<FolderSnapshot> readForWalk(Lock& lock, const FolderLocation& where);
     bool releaseReadAhead(Lock& lock);
     bool mayEnter(std::string_view name) const;
     void addChildren(const std::shared_ptr<FolderSnapshot>& snapshot);
     void drop(FolderTask& task);
+    void leavePath(FolderSnapshot& folder); // the walk's thread only
     void wakeHelpers(); // with the lock held
     bool underCaps() const
     {
@@ -98,10 +130,12 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_changed; // a read ended: for the walk, waiting on one
     std::condition_variable m_work;    // for idle helpers
-    bool m_walkWaiting = false;
+    // Also read, without the lock, by helpers between the reads of a batch.
+    std::atomic<bool> m_walkWaiting = false;
     std::size_t m_idleHelpers = 0;
     std::deque<std::weak_ptr<FolderTask>> m_pending; // front first: the walk's order
-    std::vector<FolderSnapshot*> m_walkPath; // the folders the walk has open, outermost first
+    // The folders the walk has open, outermost first: touched by the walk's thread only.
+    std::vector<FolderSnapshot*> m_walkPath;
     std::size_t m_entriesAhead = 0; // in folders read but not yet taken by the walk
     std::size_t m_foldersAhead = 0;
     std::size_t m_maxFoldersAhead = kMaxFoldersAhead;

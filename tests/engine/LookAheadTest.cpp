@@ -162,7 +162,10 @@ TEST_P(ManyHelpers, VisitInTheSameOrderAndWriteTheSameReport)
     }
 }
 
-const Helpers kHelpers[] = {{"FourAtOnce", 4, 4, 0},
+// One helper whose reads are now quick, now slow: it reads quick ones in
+// batches, cuts a batch short after a slow one and hands the rest back.
+const Helpers kHelpers[] = {{"OneHelperBatchesCutShort", 1, 1, 1500},
+                            {"FourAtOnce", 4, 4, 0},
                             {"SixteenSlow", 16, 16, 3000},
                             {"GrowingWhileReadsWait", 1, 16, 2000}};
 
