@@ -289,7 +289,7 @@ TEST(LookAheadResources, AbortWhileHelpersWaitOnTheStorageStopsThemAndClosesEver
     ScanFixture fx;
     fx.scan->setLookAheadTuning(tuning);
     fx.view.directory = QString::fromStdString(tree.path("t"));
-    fx.view.onEvents = [&](RecordingView& view) {
+    fx.view.onEvents = [&](RecordingView&) {
         // Abort while several helpers wait on the storage.
         if (!aborted && waiting >= 3) {
             aborted = true;
