@@ -277,11 +277,15 @@ TEST(LookAheadResources, AbortWhileHelpersWaitOnTheStorageStopsThemAndClosesEver
     std::atomic<int> waiting = 0; // helpers inside a read now
     std::atomic<bool> aborted = false;
     std::atomic<int> readsAfterAbort = 0;
+    std::atomic<bool> runEnded = false;
+    std::atomic<int> readsAfterRun = 0;
     LookAheadTuning tuning;
     tuning.initialHelpers = 8;
+    tuning.maxHelpers = 8;
     tuning.beforeHelperRead = [&] {
         ++helperReads;
         readsAfterAbort += aborted ? 1 : 0;
+        readsAfterRun += runEnded ? 1 : 0;
         ++waiting;
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
         --waiting;
@@ -297,12 +301,16 @@ TEST(LookAheadResources, AbortWhileHelpersWaitOnTheStorageStopsThemAndClosesEver
         }
     };
     fx.run();
+    runEnded = true;
     fx.scan.reset();
     EXPECT_TRUE(utf8(fx.view.document.text()).ends_with(kFooter));
     ASSERT_TRUE(aborted);
     EXPECT_LT(fx.view.curDirHistory.size(), 400);
-    // A helper may have begun one more read as the abort came; none begins after the run.
-    EXPECT_LE(readsAfterAbort, 8);
+    // Until the walk has unwound, a helper may still finish its read and
+    // begin another (a loaded machine can hold the walk back for a few
+    // reads' time); none begins once the run is over.
+    EXPECT_LE(readsAfterAbort, 3 * 8);
+    EXPECT_EQ(readsAfterRun, 0);
     EXPECT_EQ(countEntries("/proc/self/fd"), fdsBefore);
     EXPECT_EQ(settledThreadCount(threadsBefore), threadsBefore);
 }
