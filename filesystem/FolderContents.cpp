@@ -18,13 +18,7 @@ bool FolderContents::next(FolderEntry& entry)
     if (m_next < m_snapshot->items.size()) {
         const FolderSnapshot::Item& item = m_snapshot->items[m_next++];
         entry.name = std::string_view(m_snapshot->names.data() + item.nameOffset, item.nameLength);
-        entry.isFolder = item.isFolder;
-        entry.size = item.size;
-        entry.diskSize = item.diskSize;
-        entry.linkCount = item.linkCount;
-        entry.device = item.device;
-        entry.inode = item.inode;
-        entry.statError = item.statError;
+        entry.facts() = item.facts;
         m_lastName = entry.name.data();
         m_lastTask = item.task.get();
         return true;

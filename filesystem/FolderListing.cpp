@@ -170,10 +170,7 @@ bool FolderListing::next(FolderEntry& entry)
         const char* name = m_buffer.get() + m_pos - record->d_reclen + offsetof(LinuxDirent64, d_name);
 
         entry.name = std::string_view(name);
-        entry.size = 0;
-        entry.diskSize = 0;
-        entry.linkCount = 0;
-        entry.statError = 0;
+        entry.facts() = {};
         entry.isFolder = record->d_type == DT_DIR;
         if (entry.isDotOrDotDot()) {
             entry.isFolder = true;

@@ -11,8 +11,7 @@ void FolderSnapshot::read(std::size_t budget, const std::atomic<bool>* stop)
             return;
         }
         items.push_back(Item{static_cast<std::uint32_t>(names.size()), static_cast<std::uint32_t>(entry.name.size()),
-                             entry.isFolder, entry.linkCount, entry.size, entry.diskSize, entry.device,
-                             entry.inode, entry.statError, nullptr});
+                             entry.facts(), nullptr});
         names.append(entry.name);
         names.push_back('\0');
     }

@@ -17,13 +17,7 @@ struct FolderSnapshot {
     struct Item {
         std::uint32_t nameOffset;
         std::uint32_t nameLength;
-        bool isFolder;
-        std::uint32_t linkCount;
-        std::int64_t size;
-        std::int64_t diskSize;
-        std::uint64_t device;
-        std::uint64_t inode;
-        int statError;
+        EntryFacts facts;
         std::shared_ptr<FolderTask> task; // for subfolders the look-ahead may read
     };
 

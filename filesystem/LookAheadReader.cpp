@@ -363,7 +363,7 @@ void LookAheadReader::addChildren(const std::shared_ptr<FolderSnapshot>& snapsho
     std::vector<std::weak_ptr<FolderTask>> children;
     for (FolderSnapshot::Item& item : snapshot->items) {
         const std::string_view name(snapshot->names.data() + item.nameOffset, item.nameLength);
-        if (!item.isFolder || name == "." || name == ".." || !mayEnter(name))
+        if (!item.facts.isFolder || name == "." || name == ".." || !mayEnter(name))
             continue;
         item.task = std::make_shared<FolderTask>();
         item.task->parent = snapshot;

@@ -82,6 +82,20 @@ protected:
         lines.sort();
         return lines;
     }
+
+    // The settings file holds the four values of 10, 20, 700 × 500 and
+    // nothing else, and a new window is placed there by them.
+    void expectStoredAndRestored() const
+    {
+        EXPECT_EQ(storedLines(),
+                  (QStringList{QStringLiteral("Form_Treeweigh_Height=500"), QStringLiteral("Form_Treeweigh_Left=10"),
+                               QStringLiteral("Form_Treeweigh_Top=20"), QStringLiteral("Form_Treeweigh_Width=700"),
+                               QStringLiteral("[Form_Treeweigh]")}));
+        QWidget restored;
+        restored.setObjectName(QStringLiteral("Form_Treeweigh"));
+        LoadFormPosition(kApp, &restored);
+        EXPECT_EQ(restored.geometry(), QRect(10, 20, 700, 500));
+    }
 };
 
 struct LoadCase {
@@ -146,16 +160,7 @@ TEST_F(PlacementStore, SaveWritesFourDecimalTextsAndNothingElse)
     SaveFormPosition(kApp, &window);
 
     EXPECT_EQ(oRegistry, nullptr);
-    QStringList lines = fileText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    lines.sort();
-    EXPECT_EQ(lines, (QStringList{QStringLiteral("Form_Treeweigh_Height=500"), QStringLiteral("Form_Treeweigh_Left=10"),
-                                  QStringLiteral("Form_Treeweigh_Top=20"), QStringLiteral("Form_Treeweigh_Width=700"),
-                                  QStringLiteral("[Form_Treeweigh]")}));
-
-    QWidget restored;
-    restored.setObjectName(QStringLiteral("Form_Treeweigh"));
-    LoadFormPosition(kApp, &restored);
-    EXPECT_EQ(restored.geometry(), QRect(10, 20, 700, 500));
+    expectStoredAndRestored();
 }
 
 TEST_F(PlacementStore, TheNextSaveAfterARecoveryWritesAllFourAgain)
@@ -231,13 +236,7 @@ TEST_P(ForeignFiles, AreSetAsideAndAFreshFileIsWritten)
     EXPECT_EQ(folderNames(),
               (QStringList{QStringLiteral("BrTreeWeigh.conf"), QStringLiteral("BrTreeWeigh.conf.unreadable")}));
     EXPECT_EQ(bytesOf(filePath() + QLatin1String(".unreadable")), GetParam().bytes);
-    EXPECT_EQ(storedLines(), (QStringList{QStringLiteral("Form_Treeweigh_Height=500"), QStringLiteral("Form_Treeweigh_Left=10"),
-                                          QStringLiteral("Form_Treeweigh_Top=20"), QStringLiteral("Form_Treeweigh_Width=700"),
-                                          QStringLiteral("[Form_Treeweigh]")}));
-    QWidget restored;
-    restored.setObjectName(QStringLiteral("Form_Treeweigh"));
-    LoadFormPosition(kApp, &restored);
-    EXPECT_EQ(restored.geometry(), QRect(10, 20, 700, 500));
+    expectStoredAndRestored();
 }
 
 // A start that meets such a file applies nothing from it and sets it aside.

@@ -18,21 +18,8 @@
 
 namespace {
 
-class Behaviour : public WindowFixture {
+class Behaviour : public WindowWithDataFixture {
 protected:
-    TempTree tree;
-
-    void SetUp() override
-    {
-        WindowFixture::SetUp();
-        tree.folder("Data");
-        tree.file("Data/a.bin", 5000);
-        for (const char* name : {"one", "two", "three"}) {
-            tree.folder(std::string("Data/") + name);
-            tree.file(std::string("Data/") + name + "/f", 2000);
-        }
-    }
-
     void openFolder(const std::string& path)
     {
         ASSERT_TRUE(child<TDirectoryListBox>("DirectoryListBox_Start")->setDirectory(QString::fromStdString(path)));

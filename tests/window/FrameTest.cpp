@@ -61,21 +61,6 @@ protected:
                      size.width(), size.height());
     }
 
-    // The outer rectangle as the window manager has framed it.
-    QRect framed() const { return form->windowHandle()->frameGeometry(); }
-
-    // The client size the layout file stores; the 32-bit build's smaller
-    // window opens as wide as the minimum asks.
-    QSize designClientSize() const
-    {
-#ifdef TREEWEIGH_CLIENT_WIDTH
-        const QMargins frame = form->windowHandle()->frameMargins();
-        return QSize(std::max(TREEWEIGH_CLIENT_WIDTH, 800 - frame.left() - frame.right()), TREEWEIGH_CLIENT_HEIGHT);
-#else
-        return QSize(1054, 728);
-#endif
-    }
-
     // Waits until the window manager has framed the window as `outer`.
     bool framedAs(const QRect& outer) const
     {

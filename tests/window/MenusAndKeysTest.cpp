@@ -71,21 +71,8 @@ QByteArray fileBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
 }
 
-class MenusAndKeys : public WindowFixture {
+class MenusAndKeys : public WindowWithDataFixture {
 protected:
-    TempTree tree;
-
-    void SetUp() override
-    {
-        WindowFixture::SetUp();
-        tree.folder("Data");
-        tree.file("Data/a.bin", 5000);
-        for (const char* name : {"one", "two", "three"}) {
-            tree.folder(std::string("Data/") + name);
-            tree.file(std::string("Data/") + name + "/f", 2000);
-        }
-    }
-
     TDirectoryListBox* folders() const { return child<TDirectoryListBox>("DirectoryListBox_Start"); }
     TWebBrowser* pane() const { return child<TWebBrowser>("WB_Files"); }
     ReportTableView* table() const { return pane()->tableView(); }

@@ -42,21 +42,6 @@ protected:
                      settings.value(QStringLiteral("Form_Treeweigh_Height")).toInt());
     }
 
-    // The outer rectangle as the window system reports it.
-    QRect framed() const { return form->windowHandle()->frameGeometry(); }
-
-    // The client size the layout file stores; the 32-bit build's smaller
-    // window opens as wide as the minimum asks.
-    QSize designClientSize() const
-    {
-#ifdef TREEWEIGH_CLIENT_WIDTH
-        const QMargins frame = form->windowHandle()->frameMargins();
-        return QSize(std::max(TREEWEIGH_CLIENT_WIDTH, 800 - frame.left() - frame.right()), TREEWEIGH_CLIENT_HEIGHT);
-#else
-        return QSize(1054, 728);
-#endif
-    }
-
     // Exit, and the window gone as at the program's halt.
     void exitProgram()
     {

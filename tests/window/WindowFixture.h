@@ -10,12 +10,15 @@
 #include "WindowPlacement.h"
 
 #include <QTest>
+#include <QWindow>
 #include <QtWidgets/qtestsupport_widgets.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 // What the application's error box would have shown, in order.
 extern QStringList gReportedErrors;
@@ -60,6 +63,22 @@ protected:
             [](UnitRegistryFunctions::RegistryRoot) { return std::make_unique<IniSettingsStore>(); });
     }
 
+    // The outer rectangle as the window system reports it (with a window
+    // manager: as it has framed the window).
+    QRect framed() const { return form->windowHandle()->frameGeometry(); }
+
+    // The client size the layout file stores; the 32-bit build's smaller
+    // window opens as wide as the minimum asks.
+    QSize designClientSize() const
+    {
+#ifdef TREEWEIGH_CLIENT_WIDTH
+        const QMargins frame = form->windowHandle()->frameMargins();
+        return QSize(std::max(TREEWEIGH_CLIENT_WIDTH, 800 - frame.left() - frame.right()), TREEWEIGH_CLIENT_HEIGHT);
+#else
+        return QSize(1054, 728);
+#endif
+    }
+
     // Creates and shows the window, and waits until it has taken its place
     // in its frame.
     void showWindow()
@@ -82,5 +101,23 @@ protected:
     static void click(QWidget* widget)
     {
         QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(2, 2));
+    }
+};
+
+// The same, with a small tree to run over: Data holds a 5,000-byte file and
+// the folders one, two and three, each with a 2,000-byte file.
+class WindowWithDataFixture : public WindowFixture {
+protected:
+    TempTree tree;
+
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        tree.folder("Data");
+        tree.file("Data/a.bin", 5000);
+        for (const char* name : {"one", "two", "three"}) {
+            tree.folder(std::string("Data/") + name);
+            tree.file(std::string("Data/") + name + "/f", 2000);
+        }
     }
 };
