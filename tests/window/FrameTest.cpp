@@ -21,8 +21,6 @@ namespace {
 
 class Frame : public WindowFixture {
 protected:
-    static QString settingsFile() { return IniSettingsStore::filePath(TForm_Treeweigh::kApplicationKey); }
-
     static void storePlacement(const QRect& outer)
     {
         storePlacement(outer.left(), outer.top(), outer.width(), outer.height());
@@ -30,26 +28,8 @@ protected:
 
     static void storePlacement(int left, int top, int width, int height)
     {
-        QDir().mkpath(QFileInfo(settingsFile()).absolutePath());
-        QFile file(settingsFile());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral("[Form_Treeweigh]\nForm_Treeweigh_Top=%1\nForm_Treeweigh_Left=%2\n"
-                                  "Form_Treeweigh_Width=%3\nForm_Treeweigh_Height=%4\n")
-                       .arg(top)
-                       .arg(left)
-                       .arg(width)
-                       .arg(height)
-                       .toUtf8());
-    }
-
-    static QRect storedRect()
-    {
-        QSettings settings(settingsFile(), QSettings::IniFormat);
-        settings.beginGroup(QStringLiteral("Form_Treeweigh"));
-        return QRect(settings.value(QStringLiteral("Form_Treeweigh_Left")).toInt(),
-                     settings.value(QStringLiteral("Form_Treeweigh_Top")).toInt(),
-                     settings.value(QStringLiteral("Form_Treeweigh_Width")).toInt(),
-                     settings.value(QStringLiteral("Form_Treeweigh_Height")).toInt());
+        WindowFixture::storePlacement(QString::number(top), QString::number(left), QString::number(width),
+                                      QString::number(height));
     }
 
     static QRect workArea() { return QGuiApplication::primaryScreen()->availableGeometry(); }

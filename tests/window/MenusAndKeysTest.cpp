@@ -398,16 +398,6 @@ TEST_F(MenusAndKeys, AFailedSaveSaysWhyAndLeavesWhatWasThere)
 
 class Options : public MenusAndKeys {
 protected:
-    static QString settingsFile() { return IniSettingsStore::filePath(TForm_Treeweigh::kApplicationKey); }
-
-    static void writeSettings(const QByteArray& text)
-    {
-        QDir().mkpath(QFileInfo(settingsFile()).absolutePath());
-        QFile file(settingsFile());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-    }
-
     OptionsMenu& menu() const { return form->optionsMenu(); }
 
     // The menu's items by text: checked or not.

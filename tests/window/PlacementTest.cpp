@@ -18,30 +18,6 @@ namespace {
 
 class Placement : public WindowFixture {
 protected:
-    static QString settingsFile() { return IniSettingsStore::filePath(TForm_Treeweigh::kApplicationKey); }
-
-    static void storePlacement(const char* top, const char* left, const char* width, const char* height)
-    {
-        QDir().mkpath(QFileInfo(settingsFile()).absolutePath());
-        QFile file(settingsFile());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral("[Form_Treeweigh]\nForm_Treeweigh_Top=%1\nForm_Treeweigh_Left=%2\n"
-                                  "Form_Treeweigh_Width=%3\nForm_Treeweigh_Height=%4\n")
-                       .arg(QLatin1String(top), QLatin1String(left), QLatin1String(width), QLatin1String(height))
-                       .toUtf8());
-    }
-
-    // The four stored values as a rectangle, read back as Qt reads the file.
-    static QRect storedRect()
-    {
-        QSettings settings(settingsFile(), QSettings::IniFormat);
-        settings.beginGroup(QStringLiteral("Form_Treeweigh"));
-        return QRect(settings.value(QStringLiteral("Form_Treeweigh_Left")).toInt(),
-                     settings.value(QStringLiteral("Form_Treeweigh_Top")).toInt(),
-                     settings.value(QStringLiteral("Form_Treeweigh_Width")).toInt(),
-                     settings.value(QStringLiteral("Form_Treeweigh_Height")).toInt());
-    }
-
     // Exit, and the window gone as at the program's halt.
     void exitProgram()
     {

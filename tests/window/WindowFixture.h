@@ -9,6 +9,10 @@
 #include "UnitRegistryFunctions.h"
 #include "WindowPlacement.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
 #include <QTest>
 #include <QWindow>
 #include <QtWidgets/qtestsupport_widgets.h>
@@ -61,6 +65,37 @@ protected:
         scan.reset();
         UnitRegistryFunctions::setStoreFactory(
             [](UnitRegistryFunctions::RegistryRoot) { return std::make_unique<IniSettingsStore>(); });
+    }
+
+    // The settings file the window keeps its placement and options in.
+    static QString settingsFile() { return IniSettingsStore::filePath(TForm_Treeweigh::kApplicationKey); }
+
+    static void writeSettings(const QByteArray& text)
+    {
+        QDir().mkpath(QFileInfo(settingsFile()).absolutePath());
+        QFile file(settingsFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+    // The four placement values stored as these texts.
+    static void storePlacement(const QString& top, const QString& left, const QString& width, const QString& height)
+    {
+        writeSettings(QStringLiteral("[Form_Treeweigh]\nForm_Treeweigh_Top=%1\nForm_Treeweigh_Left=%2\n"
+                                     "Form_Treeweigh_Width=%3\nForm_Treeweigh_Height=%4\n")
+                          .arg(top, left, width, height)
+                          .toUtf8());
+    }
+
+    // The four stored values as a rectangle, read back as Qt reads the file.
+    static QRect storedRect()
+    {
+        QSettings settings(settingsFile(), QSettings::IniFormat);
+        settings.beginGroup(QStringLiteral("Form_Treeweigh"));
+        return QRect(settings.value(QStringLiteral("Form_Treeweigh_Left")).toInt(),
+                     settings.value(QStringLiteral("Form_Treeweigh_Top")).toInt(),
+                     settings.value(QStringLiteral("Form_Treeweigh_Width")).toInt(),
+                     settings.value(QStringLiteral("Form_Treeweigh_Height")).toInt());
     }
 
     // The outer rectangle as the window system reports it (with a window
