@@ -10,7 +10,7 @@ FolderContents::FolderContents(LookAheadReader& reader, std::shared_ptr<FolderSn
 
 FolderContents::~FolderContents()
 {
-    m_reader.done(*m_snapshot);
+    m_reader.done(std::move(m_snapshot));
 }
 
 bool FolderContents::next(FolderEntry& entry)

@@ -138,7 +138,7 @@ bool FolderListing::stopFor(int error)
         m_resourceError = error;
     else if (error != 0 && !isRace(error))
         m_readError = error;
-    m_buffer.reset();
+    m_buffer.release();
     m_pos = m_end = 0;
     return false;
 }
@@ -147,9 +147,7 @@ bool FolderListing::fill()
 {
     if (!m_fd.valid() || m_resourceError != 0)
         return false;
-    if (!m_buffer)
-        m_buffer = std::make_unique<char[]>(kBufferSize);
-    const long read = ::syscall(SYS_getdents64, m_fd.get(), m_buffer.get(), kBufferSize);
+    const long read = ::syscall(SYS_getdents64, m_fd.get(), m_buffer.get(), ListingBuffer::kSize);
     if (read <= 0) {
         // The end, or the folder went away while it was read: what was listed
         // so far stands, the rest is not there.

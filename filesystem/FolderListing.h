@@ -2,6 +2,7 @@
 
 #include "FolderEntry.h"
 #include "FolderLocation.h"
+#include "ListingBuffer.h"
 #include "UniqueFd.h"
 
 #include <cstddef>
@@ -23,6 +24,12 @@ public:
 
     bool next(FolderEntry& entry);
     int fd() const { return m_fd.get(); }
+    // Closes the folder: done with it and with its subfolders.
+    void close()
+    {
+        m_fd.reset();
+        m_buffer.release();
+    }
 
     // The errno that cut the listing short for want of a resource, else 0.
     int resourceError() const { return m_resourceError; }
@@ -42,10 +49,8 @@ private:
     void applyRules(const FolderLocation& where, bool mayBeAnotherFileSystem);
     bool excluded(const char* name);
 
-    static constexpr std::size_t kBufferSize = 32 * 1024;
-
     UniqueFd m_fd;
-    std::unique_ptr<char[]> m_buffer;
+    ListingBuffer m_buffer;
     std::size_t m_pos = 0;
     std::size_t m_end = 0;
     int m_resourceError = 0;

@@ -31,4 +31,5 @@ struct FolderSnapshot {
     std::string names; // every name, NUL-terminated
     std::vector<Item> items;
     bool complete = false; // `listing` has no entries left
+    bool readOnHelper = false; // made (and allocated) on one of the look-ahead's helpers
 };

@@ -286,6 +286,8 @@ void LookAheadReader::readBatch(std::span<Claim> batch, std::size_t budget, Read
         if (m_tuning.beforeHelperRead)
             m_tuning.beforeHelperRead();
         readClaimed(next, budget);
+        if (next.snapshot)
+            next.snapshot->readOnHelper = true;
         watch.end();
         if (watch.suspicious || watch.waitedOnStorage || m_walkWaiting)
             break;
@@ -358,14 +360,23 @@ bool LookAheadReader::mayEnter(std::string_view name) const
 
 // The subfolders of a folder just read come next, in listing order, before
 // everything pending already: that is the order the walk enters them in.
+// Their records are made in one block, shared by them all.
 void LookAheadReader::addChildren(const std::shared_ptr<FolderSnapshot>& snapshot)
 {
-    std::vector<std::weak_ptr<FolderTask>> children;
-    for (FolderSnapshot::Item& item : snapshot->items) {
+    const auto mayBeRead = [this, &snapshot](const FolderSnapshot::Item& item) {
         const std::string_view name(snapshot->names.data() + item.nameOffset, item.nameLength);
-        if (!item.facts.isFolder || name == "." || name == ".." || !mayEnter(name))
+        return item.facts.isFolder && name != "." && name != ".." && mayEnter(name);
+    };
+    const auto count = static_cast<std::size_t>(std::count_if(snapshot->items.begin(), snapshot->items.end(), mayBeRead));
+    if (count == 0)
+        return;
+    const auto tasks = std::make_shared<std::vector<FolderTask>>(count);
+    std::vector<std::weak_ptr<FolderTask>> children;
+    children.reserve(count);
+    for (FolderSnapshot::Item& item : snapshot->items) {
+        if (!mayBeRead(item))
             continue;
-        item.task = std::make_shared<FolderTask>();
+        item.task = std::shared_ptr<FolderTask>(tasks, &(*tasks)[children.size()]);
         item.task->parent = snapshot;
         item.task->name = snapshot->names.data() + item.nameOffset;
         children.push_back(item.task);
@@ -383,8 +394,10 @@ void LookAheadReader::helperLoop()
 {
     ReadWatch watch;
     Batch batch;
+    std::vector<std::shared_ptr<FolderSnapshot>> retired;
     Lock lock(m_mutex);
     while (!m_stop) {
+        freeRetired(lock, retired);
         // One folder at a time while reads wait on the storage, so that each
         // is handed over as soon as it is read.
         const std::size_t most = watch.suspicious || watch.waitedOnStorage ? 1 : kHelperBatch;
@@ -399,6 +412,7 @@ void LookAheadReader::helperLoop()
         lock.unlock();
         readBatch(batch.taken(), budget, watch);
         lock.lock();
+        m_readsAreSlow = watch.suspicious || watch.waitedOnStorage;
         publishBatch(batch);
         // The storage made this helper wait: another helper's request can
         // be in flight meanwhile, if there is more to read.
@@ -417,8 +431,9 @@ std::shared_ptr<FolderSnapshot> LookAheadReader::open(const FolderLocation& wher
             task->state = FolderTask::State::Taken;
             break;
         }
-        // The helper is on it: read another pending folder meanwhile, or wait.
-        const std::shared_ptr<FolderTask> other = underCaps() ? nextPendingTask() : nullptr;
+        // The helper is on it: read another pending folder meanwhile, while
+        // reads answer at once; or wait.
+        const std::shared_ptr<FolderTask> other = underCaps() && !m_readsAreSlow ? nextPendingTask() : nullptr;
         if (other) {
             readTask(lock, other, kMaxEntriesAhead - m_entriesAhead);
         } else {
@@ -441,6 +456,7 @@ std::shared_ptr<FolderSnapshot> LookAheadReader::open(const FolderLocation& wher
         addChildren(snapshot);
     }
     m_walkPath.push_back(snapshot.get());
+    handOverRetired();
     wakeHelpers();
     return snapshot;
 }
@@ -462,27 +478,79 @@ void LookAheadReader::drop(FolderTask& task)
     task.listingBegun = true;
 }
 
-void LookAheadReader::done(FolderSnapshot& folder)
+void LookAheadReader::done(std::shared_ptr<FolderSnapshot> folder)
 {
     // The walk's path is the walk's own. A folder with no subfolder the
     // look-ahead knows of leaves nothing to drop: no need for the lock.
-    const bool hasTasks = std::any_of(folder.items.begin(), folder.items.end(),
+    const bool hasTasks = std::any_of(folder->items.begin(), folder->items.end(),
                                       [](const FolderSnapshot::Item& item) { return item.task != nullptr; });
-    if (!hasTasks) {
-        leavePath(folder);
-        return;
+    if (hasTasks) {
+        const Lock lock(m_mutex);
+        for (FolderSnapshot::Item& item : folder->items) {
+            if (item.task)
+                drop(*item.task);
+        }
+        wakeHelpers();
     }
-    const Lock lock(m_mutex);
-    for (FolderSnapshot::Item& item : folder.items) {
-        if (item.task)
-            drop(*item.task);
-    }
-    leavePath(folder);
-    wakeHelpers();
+    leavePath(*folder);
+    retire(std::move(folder));
 }
 
 void LookAheadReader::leavePath(FolderSnapshot& folder)
 {
     if (const auto open = std::find(m_walkPath.rbegin(), m_walkPath.rend(), &folder); open != m_walkPath.rend())
         m_walkPath.erase(std::next(open).base());
+}
+
+// A folder a helper read is best freed on a helper: glibc's allocator takes
+// the lock of the helper's arena for a free made on another thread, which
+// then contends with the helper's next allocation on every folder. So the
+// walk closes a small folder at once and keeps it, memory only, for a
+// helper to free. A large one is freed here (its cost is spread over its
+// entries), and one still held elsewhere (by a helper reading a subfolder)
+// by whoever lets go of it last.
+void LookAheadReader::retire(std::shared_ptr<FolderSnapshot> folder)
+{
+    if (!folder->readOnHelper || folder->items.size() > kMaxRetiredEntries || folder.use_count() != 1)
+        return;
+    folder->listing.close();
+    try {
+        m_retiring.push_back(std::move(folder));
+    } catch (const std::bad_alloc&) {
+        // Freed here, then.
+    }
+}
+
+// Hands the walk's retired folders to the helpers, while the walk holds the
+// lock anyway. Should the helpers not keep up, the walk frees them itself.
+void LookAheadReader::handOverRetired()
+{
+    if (m_retiring.empty())
+        return;
+    if (m_retired.size() + m_retiring.size() > kMaxRetired) {
+        m_retiring.clear();
+        return;
+    }
+    try {
+        if (m_retired.empty())
+            m_retired.swap(m_retiring);
+        else
+            m_retired.insert(m_retired.end(), std::make_move_iterator(m_retiring.begin()),
+                             std::make_move_iterator(m_retiring.end()));
+    } catch (const std::bad_alloc&) {
+        // Freed here, then.
+    }
+    m_retiring.clear();
+}
+
+// Frees the folders the walk retired, without the lock. `spare` is the
+// helper's own list, swapped for the shared one so that neither reallocates.
+void LookAheadReader::freeRetired(Lock& lock, std::vector<std::shared_ptr<FolderSnapshot>>& spare)
+{
+    if (m_retired.empty())
+        return;
+    spare.swap(m_retired);
+    lock.unlock();
+    spare.clear();
+    lock.lock();
 }

@@ -59,6 +59,11 @@ public:
     // Folders a helper takes at once while reads answer at once: it takes
     // the lock once for them all, not once for each.
     static constexpr std::size_t kHelperBatch = 8;
+    // Folders the walk is done with, kept for a helper to free (see
+    // retire()): at most this many, and only small ones, so that they
+    // never hold much memory.
+    static constexpr std::size_t kMaxRetired = 256;
+    static constexpr std::size_t kMaxRetiredEntries = 64;
 
     explicit LookAheadReader(LookAheadTuning tuning = {});
     ~LookAheadReader();
@@ -70,7 +75,7 @@ public:
     std::shared_ptr<FolderSnapshot> open(const FolderLocation& where, FolderTask* task = nullptr);
 
     // The walk is done with `folder`: the subfolders it did not enter are dropped.
-    void done(FolderSnapshot& folder);
+    void done(std::shared_ptr<FolderSnapshot> folder);
 
     // Figures for tests and benchmarks.
     std::size_t foldersReadByHelper() const;
@@ -114,6 +119,9 @@ private:
     void addChildren(const std::shared_ptr<FolderSnapshot>& snapshot);
     void drop(FolderTask& task);
     void leavePath(FolderSnapshot& folder); // the walk's thread only
+    void retire(std::shared_ptr<FolderSnapshot> folder); // the walk's thread only
+    void handOverRetired(); // the walk's thread, with the lock held
+    void freeRetired(Lock& lock, std::vector<std::shared_ptr<FolderSnapshot>>& spare); // a helper
     void wakeHelpers(); // with the lock held
     bool underCaps() const
     {
@@ -133,9 +141,17 @@ private:
     // Also read, without the lock, by helpers between the reads of a batch.
     std::atomic<bool> m_walkWaiting = false;
     std::size_t m_idleHelpers = 0;
+    // The last read a helper made was slow (waited on the storage, or looked
+    // like it): the walk then waits for a folder a helper is reading rather
+    // than take a slow read of its own meanwhile.
+    bool m_readsAreSlow = false;
     std::deque<std::weak_ptr<FolderTask>> m_pending; // front first: the walk's order
     // The folders the walk has open, outermost first: touched by the walk's thread only.
     std::vector<FolderSnapshot*> m_walkPath;
+    // Folders the walk is done with, closed, for a helper to free: first the
+    // walk's own list (no lock), then handed over under the lock.
+    std::vector<std::shared_ptr<FolderSnapshot>> m_retiring;
+    std::vector<std::shared_ptr<FolderSnapshot>> m_retired;
     std::size_t m_entriesAhead = 0; // in folders read but not yet taken by the walk
     std::size_t m_foldersAhead = 0;
     std::size_t m_maxFoldersAhead = kMaxFoldersAhead;

@@ -4,6 +4,7 @@
 #include "DirectFolderSource.h"
 #include "LookAheadFolderSource.h"
 #include "TempTree.h"
+#include "WalkRules.h"
 
 #include <gtest/gtest.h>
 
@@ -97,7 +98,9 @@ TEST(FolderSources, AKernelFileSystemMountedInsideTheTreeIsListedButNotEntered)
 {
     // Mounted in a mount namespace of a child's own (root only): a proc and
     // a sysfs deep in the tree are folders the walk does not enter; a tmpfs,
-    // a file system of files, is entered.
+    // a file system of files, is entered, unless the walk stays on the start
+    // folder's file system. Every source gives the same: reading directly,
+    // one helper ahead, sixteen at once.
     TempTree tree;
     tree.folder("t");
     tree.folder("t/a");
@@ -113,21 +116,31 @@ TEST(FolderSources, AKernelFileSystemMountedInsideTheTreeIsListedButNotEntered)
             || ::mount("tmpfs", tree.path("t/a/ram").c_str(), "tmpfs", 0, nullptr) != 0)
             return std::string("skip");
         tree.file("t/a/ram/inside", 11);
-        DirectFolderSource direct;
-        LookAheadFolderSource lookAhead;
+        tree.folder("t/a/ram/sub");
+        tree.file("t/a/ram/sub/deeper", 13);
         std::string seen;
-        for (FolderSource* source : {static_cast<FolderSource*>(&direct), static_cast<FolderSource*>(&lookAhead)}) {
-            std::vector<std::string> entries = walkWith(*source, tree.path("t"));
-            std::sort(entries.begin(), entries.end());
-            for (const std::string& entry : entries)
-                seen += entry + ";";
-            seen += "\n";
+        const WalkRules oneFileSystem{true, {}};
+        for (const WalkRules* rules : {static_cast<const WalkRules*>(nullptr), &oneFileSystem}) {
+            LookAheadTuning many;
+            many.initialHelpers = 16;
+            DirectFolderSource direct(rules);
+            LookAheadFolderSource lookAhead(rules);
+            LookAheadFolderSource manyHelpers(rules, many);
+            for (FolderSource* source : {static_cast<FolderSource*>(&direct), static_cast<FolderSource*>(&lookAhead),
+                                         static_cast<FolderSource*>(&manyHelpers)}) {
+                std::vector<std::string> entries = walkWith(*source, tree.path("t"));
+                std::sort(entries.begin(), entries.end());
+                for (const std::string& entry : entries)
+                    seen += entry + ";";
+                seen += "\n";
+            }
         }
         return seen;
     });
     ASSERT_TRUE(r.exitedNormally) << r.output;
     if (r.output == "skip")
         GTEST_SKIP() << "mounting needs root and a mount namespace";
-    const std::string expected = "a/;a/f 7;a/proc/;a/ram/;a/ram/inside 11;a/sys/;\n";
-    EXPECT_EQ(r.output, expected + expected);
+    const std::string entered = "a/;a/f 7;a/proc/;a/ram/;a/ram/inside 11;a/ram/sub/;a/ram/sub/deeper 13;a/sys/;\n";
+    const std::string notEntered = "a/;a/f 7;a/proc/;a/ram/;a/sys/;\n";
+    EXPECT_EQ(r.output, entered + entered + entered + notEntered + notEntered + notEntered);
 }
