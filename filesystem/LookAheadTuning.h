@@ -7,9 +7,11 @@
 // How a look-ahead reads: how many helper threads it may run and which
 // subfolders it may read at all.
 struct LookAheadTuning {
-    // The ceiling of helpers, and so of folders read at once. Helpers beyond
-    // the first start only while those running wait on the storage.
-    std::size_t maxHelpers = 16;
+    // The ceiling of helpers. With the walk's own read, at most one more
+    // folder than this is read at once: 16 requests on the file system.
+    // Helpers beyond the first start only while those running wait on the
+    // storage.
+    std::size_t maxHelpers = 15;
     // Helpers started at once, before any read was seen to wait (tests).
     std::size_t initialHelpers = 1;
     // Whether the walk may enter a subfolder of the given name: nothing the
