@@ -71,9 +71,9 @@ void appendEscapedHtml(QString& out, QStringView text)
 {
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
+        case '&': out += u"&amp;"; break;
+        case '<': out += u"&lt;"; break;
+        case '>': out += u"&gt;"; break;
         default: out += c;
         }
     }
@@ -97,21 +97,21 @@ template <typename LevelLabel, typename AppendPath>
 void appendFolderRowAround(QString& out, const NumberFormat& fmt, QStringView altClass, double sizeMb,
                            const LevelLabel& levelLabel, double files, double folders, AppendPath appendPath)
 {
-    out += QLatin1String("  <tr ");
+    out += u"  <tr ";
     out += altClass;
-    out += QLatin1String("><td class=\"Num\">");
+    out += u"><td class=\"Num\">";
     fmt.append(out, sizeMb, 3, 12);
-    out += QLatin1String("</td><td class=\"Lvl\">");
+    out += u"</td><td class=\"Lvl\">";
     out += levelLabel;
-    out += QLatin1String("</td><td class=\"Lvl\">");
+    out += u"</td><td class=\"Lvl\">";
     fmt.append(out, files, 0);
-    out += QLatin1String("</td><td class=\"Lvl\">");
+    out += u"</td><td class=\"Lvl\">";
     fmt.append(out, folders, 0);
-    out += QLatin1String("</td><td> ");
+    out += u"</td><td> ";
     const qsizetype pathStart = out.size();
     appendPath(out);
     padRight50From(out, pathStart);
-    out += QLatin1String("</td></tr>\r\n");
+    out += u"</td></tr>\r\n";
 }
 
 } // namespace
@@ -125,13 +125,13 @@ QString fileRow(const NumberFormat& fmt, double sizeMb, const QString& relativeP
 
 void appendFileRow(QString& out, const NumberFormat& fmt, double sizeMb, QStringView relativePath)
 {
-    out += QLatin1String("  <tr><td class=\"File\">");
+    out += u"  <tr><td class=\"File\">";
     fmt.append(out, sizeMb, 3, 12);
-    out += QLatin1String(" </td><td> ");
+    out += u" </td><td> ";
     const qsizetype pathStart = out.size();
     appendEscapedHtml(out, relativePath);
     padRight50From(out, pathStart);
-    out += QLatin1String("</td></tr>\r\n");
+    out += u"</td></tr>\r\n";
 }
 
 QString folderRow(const NumberFormat& fmt, const QString& altClass, double sizeMb,
@@ -148,10 +148,10 @@ void appendFolderRow(QString& out, const NumberFormat& fmt, QStringView altClass
 {
     appendFolderRowAround(out, fmt, altClass, sizeMb, levelLabel, files, folders, [path, bold](QString& row) {
         if (bold)
-            row += QLatin1String("<b>");
+            row += u"<b>";
         appendEscapedHtml(row, path);
         if (bold)
-            row += QLatin1String("</b>");
+            row += u"</b>";
     });
 }
 
