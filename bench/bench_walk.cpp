@@ -1,5 +1,6 @@
 // Times commands over the same tree, interleaved, and prints medians of wall
-// time and the peak resident set of each, with the ratio to the first.
+// time, of user and system CPU time, and the peak resident set of each, with
+// the ratios to the first.
 //
 //   bench-walk RUNS -- CMD1 ARGS ... -- CMD2 ARGS ... [-- ...]
 //
@@ -17,14 +18,22 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 struct Sample {
     double seconds;
+    double userSeconds;
+    double systemSeconds;
     long maxRssKb;
 };
+
+double secondsOf(const timeval& time)
+{
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+}
 
 Sample runOnce(const std::vector<std::string>& command)
 {
@@ -49,7 +58,7 @@ Sample runOnce(const std::vector<std::string>& command)
         std::fprintf(stderr, "bench-walk: %s failed (status %d)\n", command[0].c_str(), status);
         std::exit(1);
     }
-    return {seconds, usage.ru_maxrss};
+    return {seconds, secondsOf(usage.ru_utime), secondsOf(usage.ru_stime), usage.ru_maxrss};
 }
 
 template <typename T>
@@ -83,24 +92,30 @@ int main(int argc, char* argv[])
         for (std::size_t c = 0; c < commands.size(); ++c)
             samples[c].push_back(runOnce(commands[c]));
 
-    std::vector<double> firstTimes;
-    for (const auto& s : samples[0])
-        firstTimes.push_back(s.seconds);
-    const double reference = median(firstTimes);
-    for (std::size_t c = 0; c < commands.size(); ++c) {
-        std::vector<double> times;
-        std::vector<long> rss;
+    // Each figure as its median, and as the median of its ratios to the
+    // first command's figure of the same round.
+    const auto summary = [&samples](std::size_t c, double Sample::*figure) {
+        std::vector<double> values;
         std::vector<double> ratios;
         for (std::size_t r = 0; r < samples[c].size(); ++r) {
-            times.push_back(samples[c][r].seconds);
-            rss.push_back(samples[c][r].maxRssKb);
-            ratios.push_back(samples[c][r].seconds / samples[0][r].seconds);
+            values.push_back(samples[c][r].*figure);
+            ratios.push_back(samples[c][r].*figure / std::max(samples[0][r].*figure, 1e-6));
         }
+        return std::pair{median(values), median(ratios)};
+    };
+    for (std::size_t c = 0; c < commands.size(); ++c) {
+        std::vector<long> rss;
+        for (const Sample& s : samples[c])
+            rss.push_back(s.maxRssKb);
         std::string name;
         for (const auto& a : commands[c])
             name += (name.empty() ? "" : " ") + a;
-        std::printf("%-70s median %.3f s  (x%.2f of the first; median of paired ratios %.2f)  peak RSS %.1f MB\n",
-                    name.c_str(), median(times), median(times) / reference, median(ratios),
+        const auto [wall, wallRatio] = summary(c, &Sample::seconds);
+        const auto [user, userRatio] = summary(c, &Sample::userSeconds);
+        const auto [system, systemRatio] = summary(c, &Sample::systemSeconds);
+        std::printf("%-70s median %.3f s (x%.2f of the first), user %.3f s (x%.2f), system %.3f s (x%.2f), "
+                    "peak RSS %.1f MB\n",
+                    name.c_str(), wall, wallRatio, user, userRatio, system, systemRatio,
                     static_cast<double>(*std::max_element(rss.begin(), rss.end())) / 1024.0);
     }
     return 0;

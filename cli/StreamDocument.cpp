@@ -1,10 +1,10 @@
 #include "StreamDocument.h"
 
 #include "ScanErrors.h"
+#include "Utf8Text.h"
 
 #include <cerrno>
 #include <cstring>
-#include <string>
 
 StreamDocument::StreamDocument(std::FILE* stream) : m_stream(stream) {}
 
@@ -15,8 +15,8 @@ void StreamDocument::clear()
 
 void StreamDocument::write(const QString& text)
 {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), m_stream);
+    Utf8Text::assign(m_bytes, text);
+    std::fwrite(m_bytes.data(), 1, m_bytes.size(), m_stream);
     check();
 }
 

@@ -4,6 +4,7 @@
 #include "ReportDocument.h"
 
 #include <cstdio>
+#include <string>
 
 // The report written straight to a stream, piece by piece, so that memory
 // does not grow with the report: HTML text as UTF-8, or the bytes of a CSV
@@ -21,4 +22,5 @@ private:
     void check();
 
     std::FILE* m_stream;
+    std::string m_bytes; // the UTF-8 of the piece being written
 };

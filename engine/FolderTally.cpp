@@ -18,6 +18,17 @@ QString displayName(std::string_view bytes)
     return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
+// The path text of a subfolder: its parent's, its name and a closing slash.
+QString subfolderPath(const QString& parent, QStringView name)
+{
+    QString path;
+    path.reserve(parent.size() + name.size() + 1);
+    path += parent;
+    path += name;
+    path += QLatin1Char('/');
+    return path;
+}
+
 } // namespace
 
 // An entry's bytes as the run counts them: its length, or under diskUsage
@@ -31,10 +42,17 @@ std::int64_t TreeWeighScan::sizeOf(const FolderEntry& entry)
     return entry.diskSize;
 }
 
-QString TreeWeighScan::relativePath(const QString& path) const
+QString TreeWeighScan::relativePath(const QString& path, QStringView name) const
 {
-    // "." and the path from the start path's closing slash on: "./Docs/".
-    return QLatin1Char('.') + path.mid(nBaseLen - 1);
+    // "." and the path from the start path's closing slash on: "./Docs/",
+    // then the name of an entry in it, if any: "./Docs/a.txt".
+    const QStringView fromBase = QStringView(path).mid(nBaseLen - 1);
+    QString text;
+    text.reserve(1 + fromBase.size() + name.size());
+    text += QLatin1Char('.');
+    text += fromBase;
+    text += name;
+    return text;
 }
 
 Real TreeWeighScan::SubTreeWeigh(const QString& cStartFrom, FolderSource& source, OpenFolder* parent)
@@ -62,14 +80,14 @@ Real TreeWeighScan::SubTreeWeigh(const QString& cStartFrom, FolderSource& source
         if (entry.isDotOrDotDot())
             continue;
         if (entry.statError != 0)
-            m_view.reportUnreadable(relativePath(cStartFrom + displayName(entry.name)), entry.statError);
+            m_view.reportUnreadable(relativePath(cStartFrom, displayName(entry.name)), entry.statError);
 
         if (entry.isFolder) {
             // A folder: counted, and walked when cascading.
             aLevels[L].nFolders += 1;
             nTotDirs += 1;
             if (m_view.subDirsChecked()) {
-                const QString cChild = cStartFrom + displayName(entry.name) + QLatin1Char('/');
+                const QString cChild = subfolderPath(cStartFrom, displayName(entry.name));
                 const RelativeBytesScope childBytes(m_relativeBytes, entry.name);
                 const Real r = SubTreeWeigh(cChild, source, listing.get());
                 AddToTotal(r, checked::narrow<std::int16_t>(nLevel), cChild);
@@ -83,11 +101,11 @@ Real TreeWeighScan::SubTreeWeigh(const QString& cStartFrom, FolderSource& source
                 if (m_view.filesOverChecked()) {
                     nTotSize += k;
                     writeRow(&ReportFormat::fileRow,
-                             FileReportRow{k, relativePath(cStartFrom + displayName(entry.name)), m_relativeBytes,
+                             FileReportRow{k, relativePath(cStartFrom, displayName(entry.name)), m_relativeBytes,
                                            entry.name});
                 }
                 if (std::fmod(std::trunc(nTotFiles), 1000.0) == 0) {
-                    m_view.setNumFilesCaption(m_format.format(nTotFiles, 0));
+                    m_view.setNumFilesCaption(m_shownFiles.text(m_format, nTotFiles, 0));
                     m_view.processPendingEvents();
                 }
             }
@@ -185,8 +203,9 @@ void TreeWeighScan::GetTotSubs(std::int16_t nThisLevel, Real& nFiles, Real& nFol
 
 void TreeWeighScan::showTotals()
 {
-    m_view.setNumFilesCaption(m_format.format(nTotFiles, 0));
-    m_view.setNumDirsCaption(m_format.format(nTotDirs, 0));
-    m_view.setTotSizeCaption(m_format.format(nTotSize / 1000.0, 3));
+    // Most roll-ups change one figure or none; the others keep their texts.
+    m_view.setNumFilesCaption(m_shownFiles.text(m_format, nTotFiles, 0));
+    m_view.setNumDirsCaption(m_shownDirs.text(m_format, nTotDirs, 0));
+    m_view.setTotSizeCaption(m_shownSize.text(m_format, nTotSize / 1000.0, 3));
     m_view.processPendingEvents();
 }

@@ -3,10 +3,12 @@
 #include "ReportDocument.h"
 #include "ReportTexts.h"
 
+#include <charconv>
+
 namespace {
 
 // Blanks and control characters around a file row's path are dropped.
-QString trimControls(const QString& text)
+QStringView trimControls(QStringView text)
 {
     qsizetype first = 0;
     qsizetype last = text.size();
@@ -14,7 +16,7 @@ QString trimControls(const QString& text)
         ++first;
     while (last > first && text[last - 1].unicode() <= 32)
         --last;
-    return text.mid(first, last - first);
+    return text.sliced(first, last - first);
 }
 
 } // namespace
@@ -23,6 +25,7 @@ HtmlReportFormat::HtmlReportFormat(ReportDocument& document, NumberFormat number
     : m_document(document)
     , m_format(std::move(numberFormat))
 {
+    m_row.reserve(256);
 }
 
 void HtmlReportFormat::begin(bool fileList)
@@ -34,19 +37,23 @@ void HtmlReportFormat::begin(bool fileList)
 
 void HtmlReportFormat::fileRow(const FileReportRow& row)
 {
-    m_document.write(ReportTexts::fileRow(m_format, row.sizeThousands / 1000.0, trimControls(row.path)));
+    m_row.resize(0); // keeps the buffer
+    ReportTexts::appendFileRow(m_row, m_format, row.sizeThousands / 1000.0, trimControls(row.path));
+    m_document.write(m_row);
 }
 
 void HtmlReportFormat::folderRow(const FolderReportRow& row)
 {
     // The "Main" row shows the start folder's full path in bold.
-    const QString pathText = row.mainLabel
-        ? QLatin1String("<b>") + ReportTexts::escapeHtml(row.path) + QLatin1String("</b>")
-        : ReportTexts::escapeHtml(row.path);
-    const QString levelLabel = row.mainLabel ? QStringLiteral("Main") : QString::number(row.level);
-    m_document.write(ReportTexts::folderRow(m_format, row.striped ? ReportTexts::altClass() : QString(),
-                                            row.sizeThousands / 1000.0, levelLabel, row.files, row.folders,
-                                            pathText));
+    char digits[16];
+    const auto [digitsEnd, error] = std::to_chars(digits, digits + sizeof digits, row.level);
+    const QLatin1StringView levelLabel =
+        row.mainLabel ? QLatin1StringView("Main") : QLatin1StringView(digits, error == std::errc{} ? digitsEnd : digits);
+    m_row.resize(0);
+    ReportTexts::appendFolderRow(m_row, m_format, row.striped ? ReportTexts::altClass() : QString(),
+                                 row.sizeThousands / 1000.0, levelLabel, row.files, row.folders, row.path,
+                                 row.mainLabel);
+    m_document.write(m_row);
 }
 
 void HtmlReportFormat::debugRow(const DebugReportRow& row)

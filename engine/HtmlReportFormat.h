@@ -22,4 +22,5 @@ public:
 private:
     ReportDocument& m_document;
     const NumberFormat m_format;
+    QString m_row; // each row is built here, in a buffer kept from row to row
 };

@@ -2,9 +2,9 @@
 
 #include <QLocale>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 
 NumberFormat::NumberFormat(QString thousandsSeparator, QString decimalSeparator)
     : m_thousands(std::move(thousandsSeparator))
@@ -20,15 +20,34 @@ NumberFormat NumberFormat::system()
 
 QString NumberFormat::format(double value, int decimals, int width) const
 {
-    // The largest double has 309 integer digits.
-    char digits[400];
-    const int length = std::snprintf(digits, sizeof digits, "%.*f", decimals, std::fabs(value));
-    const char* point = std::strchr(digits, '.');
-    const int integerDigits = point ? static_cast<int>(point - digits) : length;
-
     QString text;
-    text.reserve(length + integerDigits / 3 * m_thousands.size() + 2);
-    if (std::signbit(value) && value != 0)
+    text.reserve(std::max(width, 24));
+    append(text, value, decimals, width);
+    return text;
+}
+
+void NumberFormat::append(QString& text, double value, int decimals, int width) const
+{
+    // The digits as printf's "%.*f" gives them; the largest double has 309
+    // integer digits.
+    char digits[400];
+    const auto [digitsEnd, error] =
+        std::to_chars(digits, digits + sizeof digits, std::fabs(value), std::chars_format::fixed, decimals);
+    const int length = error == std::errc{} ? static_cast<int>(digitsEnd - digits) : 0;
+    const char* point = std::find(digits, digits + length, '.');
+    if (point == digits + length)
+        point = nullptr;
+    const int integerDigits = point ? static_cast<int>(point - digits) : length;
+    const bool negative = std::signbit(value) && value != 0;
+
+    // The blanks go first, so the length is worked out before anything is written.
+    const qsizetype separators = integerDigits > 0 ? (integerDigits - 1) / 3 : 0;
+    const qsizetype size = (negative ? 1 : 0) + integerDigits + separators * m_thousands.size()
+        + (point ? m_decimal.size() + (length - integerDigits - 1) : 0);
+    for (qsizetype i = size; i < width; ++i)
+        text += QLatin1Char(' ');
+
+    if (negative)
         text += QLatin1Char('-');
     for (int i = 0; i < integerDigits; ++i) {
         if (i > 0 && (integerDigits - i) % 3 == 0)
@@ -37,9 +56,6 @@ QString NumberFormat::format(double value, int decimals, int width) const
     }
     if (point) {
         text += m_decimal;
-        text += QLatin1String(point + 1);
+        text += QLatin1StringView(point + 1, digits + length);
     }
-    if (text.size() < width)
-        text.prepend(QString(width - text.size(), QLatin1Char(' ')));
-    return text;
 }

@@ -14,6 +14,8 @@ public:
     // `value` with `decimals` decimals, padded on the left with spaces to
     // `width` characters; a longer text is not cut.
     QString format(double value, int decimals, int width = 0) const;
+    // The same text appended to `text`, so that a row is built in one buffer.
+    void append(QString& text, double value, int decimals, int width = 0) const;
 
     const QString& thousandsSeparator() const { return m_thousands; }
     const QString& decimalSeparator() const { return m_decimal; }

@@ -3,6 +3,7 @@
 #include "CsvReportFormat.h"
 #include "JsonReportFormat.h"
 #include "ScanErrors.h"
+#include "Utf8Text.h"
 
 #include <limits>
 
@@ -34,12 +35,12 @@ void RecordedReport::addTexts(Row& row, const QString& path, std::string_view by
     m_texts += bytes2;
     row.bytesLength = offsetOf(m_texts.size() - row.bytesStart);
     // Most names are UTF-8: then the shown text is the bytes, kept once.
-    const QByteArray shown = path.toUtf8();
+    Utf8Text::assign(m_shown, path);
     const std::string_view bytes(m_texts.data() + row.bytesStart, row.bytesLength);
-    if (std::string_view(shown.constData(), std::size_t(shown.size())) != bytes) {
+    if (m_shown != bytes) {
         row.hasShownText = true;
         row.shownStart = offsetOf(m_texts.size());
-        m_texts.append(shown.constData(), std::size_t(shown.size()));
+        m_texts += m_shown;
         row.shownLength = offsetOf(m_texts.size() - row.shownStart);
     }
 }

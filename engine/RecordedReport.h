@@ -58,4 +58,5 @@ private:
     ReportTotals m_totals;
     std::vector<Row> m_rows;
     std::string m_texts;
+    std::string m_shown; // the UTF-8 of the row being added, in a buffer kept from row to row
 };

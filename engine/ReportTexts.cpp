@@ -63,15 +63,20 @@ QString escapeHtml(const QString& text)
 {
     QString out;
     out.reserve(text.size());
+    appendEscapedHtml(out, text);
+    return out;
+}
+
+void appendEscapedHtml(QString& out, QStringView text)
+{
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
+        case '&': out += u"&amp;"; break;
+        case '<': out += u"&lt;"; break;
+        case '>': out += u"&gt;"; break;
         default: out += c;
         }
     }
-    return out;
 }
 
 QString padRight50(const QString& text)
@@ -79,21 +84,75 @@ QString padRight50(const QString& text)
     return text.leftJustified(50, QLatin1Char(' '));
 }
 
+void padRight50From(QString& out, qsizetype textStart)
+{
+    for (qsizetype length = out.size() - textStart; length < 50; ++length)
+        out += QLatin1Char(' ');
+}
+
+namespace {
+
+// A folder row around its path: `appendPath` writes the path's markup.
+template <typename LevelLabel, typename AppendPath>
+void appendFolderRowAround(QString& out, const NumberFormat& fmt, QStringView altClass, double sizeMb,
+                           const LevelLabel& levelLabel, double files, double folders, AppendPath appendPath)
+{
+    out += u"  <tr ";
+    out += altClass;
+    out += u"><td class=\"Num\">";
+    fmt.append(out, sizeMb, 3, 12);
+    out += u"</td><td class=\"Lvl\">";
+    out += levelLabel;
+    out += u"</td><td class=\"Lvl\">";
+    fmt.append(out, files, 0);
+    out += u"</td><td class=\"Lvl\">";
+    fmt.append(out, folders, 0);
+    out += u"</td><td> ";
+    const qsizetype pathStart = out.size();
+    appendPath(out);
+    padRight50From(out, pathStart);
+    out += u"</td></tr>\r\n";
+}
+
+} // namespace
+
 QString fileRow(const NumberFormat& fmt, double sizeMb, const QString& relativePath)
 {
-    return QLatin1String("  <tr><td class=\"File\">") + fmt.format(sizeMb, 3, 12)
-        + QLatin1String(" </td><td> ") + padRight50(escapeHtml(relativePath))
-        + QLatin1String("</td></tr>\r\n");
+    QString row;
+    appendFileRow(row, fmt, sizeMb, relativePath);
+    return row;
+}
+
+void appendFileRow(QString& out, const NumberFormat& fmt, double sizeMb, QStringView relativePath)
+{
+    out += u"  <tr><td class=\"File\">";
+    fmt.append(out, sizeMb, 3, 12);
+    out += u" </td><td> ";
+    const qsizetype pathStart = out.size();
+    appendEscapedHtml(out, relativePath);
+    padRight50From(out, pathStart);
+    out += u"</td></tr>\r\n";
 }
 
 QString folderRow(const NumberFormat& fmt, const QString& altClass, double sizeMb,
                   const QString& levelLabel, double files, double folders, const QString& pathText)
 {
-    return QLatin1String("  <tr ") + altClass + QLatin1String("><td class=\"Num\">")
-        + fmt.format(sizeMb, 3, 12) + QLatin1String("</td><td class=\"Lvl\">") + levelLabel
-        + QLatin1String("</td><td class=\"Lvl\">") + fmt.format(files, 0)
-        + QLatin1String("</td><td class=\"Lvl\">") + fmt.format(folders, 0)
-        + QLatin1String("</td><td> ") + padRight50(pathText) + QLatin1String("</td></tr>\r\n");
+    QString row;
+    appendFolderRowAround(row, fmt, altClass, sizeMb, levelLabel, files, folders,
+                          [&pathText](QString& row) { row += pathText; });
+    return row;
+}
+
+void appendFolderRow(QString& out, const NumberFormat& fmt, QStringView altClass, double sizeMb,
+                     QLatin1StringView levelLabel, double files, double folders, QStringView path, bool bold)
+{
+    appendFolderRowAround(out, fmt, altClass, sizeMb, levelLabel, files, folders, [path, bold](QString& row) {
+        if (bold)
+            row += u"<b>";
+        appendEscapedHtml(row, path);
+        if (bold)
+            row += u"</b>";
+    });
 }
 
 QString debugRow(const QString& cProc, const QString& cLog)

@@ -18,9 +18,12 @@ const QString& altClass();
 
 // `&`, `<` and `>` as character references, so that names show as they are.
 QString escapeHtml(const QString& text);
+void appendEscapedHtml(QString& out, QStringView text);
 
 // "%-50s": padded on the right with blanks to 50 characters, never cut.
 QString padRight50(const QString& text);
+// The same for the text that begins at `textStart` of `out` and runs to its end.
+void padRight50From(QString& out, qsizetype textStart);
 
 // Path texts arrive unescaped; the row escapes them. `pathText` of a folder
 // row is already markup (the "Main" row's bold start folder).
@@ -28,6 +31,13 @@ QString fileRow(const NumberFormat& fmt, double sizeMb, const QString& relativeP
 QString folderRow(const NumberFormat& fmt, const QString& altClass, double sizeMb,
                   const QString& levelLabel, double files, double folders, const QString& pathText);
 QString debugRow(const QString& cProc, const QString& cLog);
+
+// The rows appended to `out`, which a writer keeps from row to row so that
+// its buffer is reused. `path` is the unescaped text; the row escapes it and,
+// for the "Main" row (`bold`), sets it in bold.
+void appendFileRow(QString& out, const NumberFormat& fmt, double sizeMb, QStringView relativePath);
+void appendFolderRow(QString& out, const NumberFormat& fmt, QStringView altClass, double sizeMb,
+                     QLatin1StringView levelLabel, double files, double folders, QStringView path, bool bold);
 
 // "Level: %d, Max: %d, Size: %12n - %s"
 QString debugLevelText(const NumberFormat& fmt, int level, int maxLevel, double size,

@@ -7,6 +7,7 @@
 #include "NumberFormat.h"
 #include "ReportFormat.h"
 #include "ScanState.h"
+#include "ShownFigure.h"
 #include "WalkOptions.h"
 
 #include <QByteArray>
@@ -88,7 +89,7 @@ private:
         for (ReportFormat* format : m_runFormats)
             (format->*write)(row);
     }
-    QString relativePath(const QString& path) const;
+    QString relativePath(const QString& path, QStringView name = {}) const;
     std::int64_t sizeOf(const FolderEntry& entry);
     void writeFolderRowAndClear(Real nRollUpSize, std::int16_t nThisLevel, const QString& cDirName);
     void showTotals();
@@ -108,4 +109,8 @@ private:
     std::optional<HtmlReportFormat> m_html;
     ReportFormat* m_recorder = nullptr;
     std::vector<ReportFormat*> m_runFormats; // where this run's rows go
+    // The texts of the count and size labels, made again only when a figure changes.
+    ShownFigure m_shownFiles;
+    ShownFigure m_shownDirs;
+    ShownFigure m_shownSize;
 };

@@ -22,6 +22,10 @@ TEST_P(NumberFormatCases, FormatsWithTheGivenSeparators)
     const FormatCase& c = GetParam();
     const NumberFormat fmt(QString::fromUtf8(c.thousands), QString::fromUtf8(c.decimal));
     EXPECT_EQ(fmt.format(c.value, c.decimals, c.width).toStdString(), c.expected);
+    // Appended to a row begun before it: the padding counts the number only.
+    QString row = QStringLiteral("<td>");
+    fmt.append(row, c.value, c.decimals, c.width);
+    EXPECT_EQ(row.toStdString(), std::string("<td>") + c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -44,6 +48,12 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{",", ".", 150000, 2, 12, "  150,000.00"},
         FormatCase{",", ".", 153.103, 3, 0, "153.103"},
         FormatCase{",", ".", -1234.5, 1, 0, "-1,234.5"},
+        // rounded as printf rounds the double's exact value
+        FormatCase{",", ".", 0.0005, 3, 0, "0.001"},           // just above the half
+        FormatCase{",", ".", 1.0005, 3, 0, "1.000"},           // just below it
+        FormatCase{",", ".", 999.9995, 3, 12, "   1,000.000"}, // the carry gains a separator
+        FormatCase{",", ".", 2.5, 0, 0, "2"},                  // an exact half goes to even
+        FormatCase{",", ".", 1e20, 0, 0, "100,000,000,000,000,000,000"},
         // separators of other regions, several characters long or not ASCII
         FormatCase{"\u202f", ",", 1234567.891, 3, 0, "1\u202f234\u202f567,891"},
         FormatCase{"", ".", 1234567, 0, 0, "1234567"}));

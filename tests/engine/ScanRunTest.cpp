@@ -163,4 +163,98 @@ TEST_F(ScanRun, TheFilesLabelMovesAtEveryThousandthCountedFile)
                                  QStringLiteral("2,100")}));
 }
 
+// The four labels as they stand at every event point, one text per point:
+// "folder | folders | files | MB".
+QStringList labelsAtEveryEventPoint(ScanFixture& fx)
+{
+    QStringList seen;
+    fx.view.onEvents = [&seen](RecordingView& view) {
+        seen << view.curDir + QStringLiteral(" | ") + view.numDirs + QStringLiteral(" | ") + view.numFiles
+                + QStringLiteral(" | ") + view.totSize;
+    };
+    fx.run();
+    fx.view.onEvents = nullptr;
+    return seen;
+}
+
+TEST_F(ScanRun, TheLabelsAtEveryEventPointOfAFoldersOverRun)
+{
+    // One subfolder per folder, so that the order of the walk is fixed.
+    tree.folder("Data/x");
+    tree.folder("Data/x/y");
+    tree.folder("Data/x/y/z");
+    tree.file("Data/x/y/z/a", 600000);
+    tree.file("Data/x/y/z/b", 700000);
+    fx.view.mainOnly = false;
+    fx.run(); // an All run first: the Folders Over run starts from its labels
+    fx.view.foldersOver = true;
+    fx.view.sizeText = QStringLiteral("1");
+
+    const QString end = fx.view.directory + QStringLiteral("/... | 3 | 2 | 1.300");
+    EXPECT_EQ(labelsAtEveryEventPoint(fx),
+              (QStringList{
+                  fx.view.directory + QStringLiteral("/... | 3 | 2 | 1.300"), // the running look
+                  QStringLiteral("./ | 3 | 2 | 1.300"),
+                  QStringLiteral("./x/ | 3 | 2 | 1.300"),
+                  QStringLiteral("./x/y/ | 3 | 2 | 1.300"),
+                  QStringLiteral("./x/y/z/ | 3 | 2 | 1.300"),
+                  QStringLiteral("./x/y/z/ | 3 | 2 | 1.300"), // z's row, over the threshold
+                  QStringLiteral("./x/y/z/ | 3 | 2 | 1.300"), // y and x: under it, no row
+                  QStringLiteral("./x/y/z/ | 3 | 2 | 1.300"),
+                  QStringLiteral("./x/y/z/ | 3 | 2 | 1.300"), // the start folder
+                  end,
+              }));
+    EXPECT_EQ(rows(), expectedFolderRow(true, "       1.300", "4", "2", "0", "./x/y/z/"));
+
+    // With a threshold no folder reaches, the size label stays at zero while
+    // the counts move on.
+    fx.view.sizeText = QStringLiteral("2");
+    const QStringList seen = labelsAtEveryEventPoint(fx);
+    EXPECT_EQ(seen.mid(5), (QStringList{QStringLiteral("./x/y/z/ | 3 | 2 | 0.000"),
+                                        QStringLiteral("./x/y/z/ | 3 | 2 | 0.000"),
+                                        QStringLiteral("./x/y/z/ | 3 | 2 | 0.000"),
+                                        QStringLiteral("./x/y/z/ | 3 | 2 | 0.000"),
+                                        fx.view.directory + QStringLiteral("/... | 3 | 2 | 0.000")}));
+    EXPECT_EQ(rows(), "");
+}
+
+TEST_F(ScanRun, RowsAndLabelsUseTheSeparatorsOfTheRegion)
+{
+    // 1,234 empty files and one of 1,234,567,000 bytes (sparse) in one folder.
+    tree.folder("Data/many");
+    for (int i = 0; i < 1234; ++i)
+        tree.file("Data/many/f" + std::to_string(i));
+    tree.file("Data/many/big", 1234567000);
+    const struct {
+        const char* thousands;
+        const char* decimal;
+        std::string size, files, totSize;
+    } regions[] = {
+        {".", ",", "   1.234,567", "1.235", "1.234,567"},
+        {"\u202f", ",", "   1\u202f234,567", "1\u202f235", "1\u202f234,567"}, // not Latin-1
+        {"", ".", "    1234.567", "1235", "1234.567"},
+    };
+    for (const auto& region : regions) {
+        RecordingView view;
+        view.directory = fx.view.directory;
+        view.mainOnly = false;
+        TreeWeighScan scan(view, NumberFormat(QString::fromUtf8(region.thousands), QString::fromUtf8(region.decimal)));
+        QStringList filesLabels;
+        view.onEvents = [&filesLabels](RecordingView& v) {
+            if (filesLabels.isEmpty() || filesLabels.back() != v.numFiles)
+                filesLabels << v.numFiles;
+        };
+        scan.RunTreeWeigh();
+        const std::string zero = std::string("       0") + region.decimal + "000";
+        EXPECT_EQ(rowsOf(view.document.text()),
+                  expectedFolderRow(true, region.size, "2", region.files, "0", "./many/")
+                      + expectedFolderRow(false, zero, "1", "0", "1", "./"))
+            << region.thousands;
+        EXPECT_EQ(utf8(view.numFiles), region.files);
+        EXPECT_EQ(utf8(view.numDirs), "1");
+        EXPECT_EQ(utf8(view.totSize), region.totSize);
+        EXPECT_EQ(utf8(filesLabels.value(1)), std::string("1") + region.thousands + "000"); // at the thousandth file
+    }
+}
+
 } // namespace
