@@ -129,6 +129,7 @@ TEST_F(ResourceLimits, UnderALowDescriptorLimitManyHelpersCountEveryFolder)
     const std::string expected = unlimitedReport(false);
     LookAheadTuning tuning;
     tuning.initialHelpers = 16;
+    tuning.maxHelpers = 16;
     tuning.beforeHelperRead = [] { std::this_thread::sleep_for(std::chrono::microseconds(200)); };
     for (const rlim_t limit : {32, 64}) {
         const ChildResult r = scanInChild(limit, true, {}, tuning);

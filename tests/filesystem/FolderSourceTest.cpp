@@ -123,6 +123,7 @@ TEST(FolderSources, AKernelFileSystemMountedInsideTheTreeIsListedButNotEntered)
         for (const WalkRules* rules : {static_cast<const WalkRules*>(nullptr), &oneFileSystem}) {
             LookAheadTuning many;
             many.initialHelpers = 16;
+            many.maxHelpers = 16;
             DirectFolderSource direct(rules);
             LookAheadFolderSource lookAhead(rules);
             LookAheadFolderSource manyHelpers(rules, many);
