@@ -57,15 +57,16 @@ constexpr auto kSlowRead = std::chrono::microseconds(1000);
 // allocator or the kernel, which are held for microseconds.
 constexpr std::chrono::nanoseconds kLongSleep = std::chrono::microseconds(500);
 
-// The time the calling thread has run or waited to run, from the
-// scheduler's account in `schedstat` (the thread's own, open), read afresh;
-// -1 where the kernel keeps none.
-std::chrono::nanoseconds runningOrRunnable(const UniqueFd& schedstat)
+// The time this thread has run or waited to run, from the scheduler's
+// account; -1 where the kernel keeps none.
+std::chrono::nanoseconds runningOrRunnable()
 {
-    if (!schedstat.valid())
+    const int fd = ::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return std::chrono::nanoseconds(-1);
     char text[96] = {};
-    const ssize_t length = ::pread(schedstat.get(), text, sizeof text - 1, 0);
+    const ssize_t length = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
     unsigned long long running = 0, runnable = 0;
     if (length <= 0 || std::sscanf(text, "%llu %llu", &running, &runnable) != 2)
         return std::chrono::nanoseconds(-1);
@@ -85,17 +86,12 @@ struct LookAheadReader::ReadWatch {
     bool waitedOnStorage = false;
     std::chrono::steady_clock::time_point start;
     std::chrono::nanoseconds accountedBefore{-1};
-    // Opened on the first slow read, by the thread the watch belongs to.
-    UniqueFd schedstat;
 
     void begin()
     {
         waitedOnStorage = false;
-        if (suspicious) {
-            if (!schedstat.valid())
-                schedstat = UniqueFd(::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC));
-            accountedBefore = runningOrRunnable(schedstat);
-        }
+        if (suspicious)
+            accountedBefore = runningOrRunnable();
         start = std::chrono::steady_clock::now();
     }
     void end()
@@ -103,7 +99,7 @@ struct LookAheadReader::ReadWatch {
         const auto wall = std::chrono::steady_clock::now() - start;
         const bool slow = wall > kSlowRead;
         if (suspicious && slow && accountedBefore.count() >= 0) {
-            const std::chrono::nanoseconds accountedAfter = runningOrRunnable(schedstat);
+            const std::chrono::nanoseconds accountedAfter = runningOrRunnable();
             waitedOnStorage = accountedAfter.count() >= 0 && wall - (accountedAfter - accountedBefore) > kLongSleep;
         }
         suspicious = slow && !waitedOnStorage;
