@@ -79,11 +79,6 @@ void appendEscapedHtml(QString& out, QStringView text)
     }
 }
 
-QString padRight50(const QString& text)
-{
-    return text.leftJustified(50, QLatin1Char(' '));
-}
-
 void padRight50From(QString& out, qsizetype textStart)
 {
     for (qsizetype length = out.size() - textStart; length < 50; ++length)

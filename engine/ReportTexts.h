@@ -20,9 +20,8 @@ const QString& altClass();
 QString escapeHtml(const QString& text);
 void appendEscapedHtml(QString& out, QStringView text);
 
-// "%-50s": padded on the right with blanks to 50 characters, never cut.
-QString padRight50(const QString& text);
-// The same for the text that begins at `textStart` of `out` and runs to its end.
+// "%-50s" for the text that begins at `textStart` of `out` and runs to its
+// end: padded on the right with blanks to 50 characters, never cut.
 void padRight50From(QString& out, qsizetype textStart);
 
 // Path texts arrive unescaped; the row escapes them. `pathText` of a folder

@@ -532,11 +532,8 @@ void LookAheadReader::handOverRetired()
         return;
     }
     try {
-        if (m_retired.empty())
-            m_retired.swap(m_retiring);
-        else
-            m_retired.insert(m_retired.end(), std::make_move_iterator(m_retiring.begin()),
-                             std::make_move_iterator(m_retiring.end()));
+        m_retired.insert(m_retired.end(), std::make_move_iterator(m_retiring.begin()),
+                         std::make_move_iterator(m_retiring.end()));
     } catch (const std::bad_alloc&) {
         // Freed here, then.
     }
