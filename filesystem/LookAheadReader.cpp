@@ -55,7 +55,7 @@ std::size_t freeDescriptors()
 constexpr auto kSlowRead = std::chrono::microseconds(1000);
 // A helper's reads are judged together, over this many or this long,
 // whichever comes first: the account costs system calls of its own.
-constexpr std::size_t kWindowReads = 16;
+constexpr std::size_t kWindowReads = 64;
 constexpr std::chrono::nanoseconds kWindowTime = std::chrono::milliseconds(2);
 
 // The CPU time this thread has used, to the nanosecond.
@@ -105,7 +105,7 @@ struct LookAheadReader::ReadWatch {
 
     void begin()
     {
-        if (reads == 0) {
+        if (cpuBefore.count() < 0 || delayBefore.count() < 0) {
             cpuBefore = threadCpuTime();
             delayBefore = waitedForCpu();
         }
@@ -119,12 +119,17 @@ struct LookAheadReader::ReadWatch {
         windowEnded = ++reads >= kWindowReads || readTime >= kWindowTime;
         if (!windowEnded)
             return;
+        // The account at the end of one window begins the next. What the
+        // thread did between its reads only adds CPU time and waits for a
+        // CPU, and so never makes the reads look more asleep than they were.
         const std::chrono::nanoseconds cpu = threadCpuTime();
         const std::chrono::nanoseconds delay = waitedForCpu();
         if (cpu.count() >= 0 && delay.count() >= 0 && cpuBefore.count() >= 0 && delayBefore.count() >= 0) {
             const auto slept = readTime - (cpu - cpuBefore) - (delay - delayBefore);
             waitsOnStorage = slept * 4 > readTime;
         }
+        cpuBefore = cpu;
+        delayBefore = delay;
         reads = 0;
         readTime = std::chrono::nanoseconds(0);
     }
