@@ -56,7 +56,7 @@ constexpr auto kSlowRead = std::chrono::microseconds(1000);
 // A helper's reads are judged together, over this many or this long,
 // whichever comes first: the account costs system calls of its own.
 constexpr std::size_t kWindowReads = 64;
-constexpr std::chrono::nanoseconds kWindowTime = std::chrono::milliseconds(2);
+constexpr std::chrono::nanoseconds kWindowTime = std::chrono::milliseconds(10);
 
 // The CPU time this thread has used, to the nanosecond.
 std::chrono::nanoseconds threadCpuTime()
