@@ -53,13 +53,25 @@ std::size_t freeDescriptors()
 // A read of a folder from a warm cache takes tens of microseconds; one that
 // takes longer was preempted or waited on the storage.
 constexpr auto kSlowRead = std::chrono::microseconds(1000);
-// A read that slept this long waited on the storage: not on a lock of the
-// allocator or the kernel, which are held for microseconds.
-constexpr std::chrono::nanoseconds kLongSleep = std::chrono::microseconds(500);
+// A helper's reads are judged together, over this many or this long,
+// whichever comes first: the account costs system calls of its own.
+constexpr std::size_t kWindowReads = 64;
+constexpr std::chrono::nanoseconds kWindowTime = std::chrono::milliseconds(10);
 
-// The time this thread has run or waited to run, from the scheduler's
-// account; -1 where the kernel keeps none.
-std::chrono::nanoseconds runningOrRunnable()
+// The CPU time this thread has used, to the nanosecond.
+std::chrono::nanoseconds threadCpuTime()
+{
+    timespec now{};
+    if (::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) != 0)
+        return std::chrono::nanoseconds(-1);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+// The time this thread has waited for a CPU while ready to run, from the
+// scheduler's account; -1 where the kernel keeps none. (The account's
+// running time lags for a thread that is running: its CPU time is taken
+// from the thread's clock instead.)
+std::chrono::nanoseconds waitedForCpu()
 {
     const int fd = ::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -70,40 +82,59 @@ std::chrono::nanoseconds runningOrRunnable()
     unsigned long long running = 0, runnable = 0;
     if (length <= 0 || std::sscanf(text, "%llu %llu", &running, &runnable) != 2)
         return std::chrono::nanoseconds(-1);
-    return std::chrono::nanoseconds(running + runnable);
+    return std::chrono::nanoseconds(runnable);
 }
 
 } // namespace
 
-// Tells whether a helper's read waited on the storage. Its wall time is
-// cheap to take; once a read was slow, the next one is also measured by the
-// scheduler's account (a few system calls, so not on every read): the time
-// the thread neither ran nor waited for a CPU it slept, and a long sleep is
-// a wait on the storage. A read that was merely preempted by other work, on
-// a busy machine, is not.
+// Tells whether a helper's reads wait on the storage. Over a window of
+// reads, the time they took less the CPU time the thread used and its wait
+// for a CPU is the time it slept, and reads that sleep for a good share of
+// their time wait on the storage: a cold disk, a network file system. Reads
+// from a warm cache hardly sleep; a read that is merely preempted by other
+// work, on a busy machine, waits for a CPU, not on the storage.
 struct LookAheadReader::ReadWatch {
-    bool suspicious = false; // the last read was slow
-    bool waitedOnStorage = false;
+    bool slow = false;            // the last read took long
+    bool waitsOnStorage = false;  // as the last window found
+    bool windowEnded = false;     // the last read ended a window
+    std::size_t reads = 0;
     std::chrono::steady_clock::time_point start;
-    std::chrono::nanoseconds accountedBefore{-1};
+    std::chrono::nanoseconds readTime{0};
+    std::chrono::nanoseconds cpuBefore{-1};
+    std::chrono::nanoseconds delayBefore{-1};
 
     void begin()
     {
-        waitedOnStorage = false;
-        if (suspicious)
-            accountedBefore = runningOrRunnable();
+        if (cpuBefore.count() < 0 || delayBefore.count() < 0) {
+            cpuBefore = threadCpuTime();
+            delayBefore = waitedForCpu();
+        }
         start = std::chrono::steady_clock::now();
     }
     void end()
     {
         const auto wall = std::chrono::steady_clock::now() - start;
-        const bool slow = wall > kSlowRead;
-        if (suspicious && slow && accountedBefore.count() >= 0) {
-            const std::chrono::nanoseconds accountedAfter = runningOrRunnable();
-            waitedOnStorage = accountedAfter.count() >= 0 && wall - (accountedAfter - accountedBefore) > kLongSleep;
+        slow = wall > kSlowRead;
+        readTime += wall;
+        windowEnded = ++reads >= kWindowReads || readTime >= kWindowTime;
+        if (!windowEnded)
+            return;
+        // The account at the end of one window begins the next. What the
+        // thread did between its reads only adds CPU time and waits for a
+        // CPU, and so never makes the reads look more asleep than they were.
+        const std::chrono::nanoseconds cpu = threadCpuTime();
+        const std::chrono::nanoseconds delay = waitedForCpu();
+        if (cpu.count() >= 0 && delay.count() >= 0 && cpuBefore.count() >= 0 && delayBefore.count() >= 0) {
+            const auto slept = readTime - (cpu - cpuBefore) - (delay - delayBefore);
+            waitsOnStorage = slept * 4 > readTime;
         }
-        suspicious = slow && !waitedOnStorage;
+        cpuBefore = cpu;
+        delayBefore = delay;
+        reads = 0;
+        readTime = std::chrono::nanoseconds(0);
     }
+    // Read one folder at a time, each handed over as soon as it is read.
+    bool singly() const { return slow || waitsOnStorage; }
 };
 
 LookAheadReader::LookAheadReader(LookAheadTuning tuning)
@@ -170,7 +201,7 @@ std::size_t LookAheadReader::maxFoldersAhead() const
 std::shared_ptr<FolderTask> LookAheadReader::nextPendingTask()
 {
     while (!m_pending.empty()) {
-        std::shared_ptr<FolderTask> task = m_pending.front().lock();
+        std::shared_ptr<FolderTask> task = m_pending.front().task.lock();
         m_pending.pop_front();
         if (task && task->state == FolderTask::State::Pending && !task->parent.expired())
             return task;
@@ -219,7 +250,8 @@ bool LookAheadReader::publish(Claim& claim)
         if (task.state == FolderTask::State::Reading) {
             // Should it not fit in the queue, the walk reads it when it gets there.
             task.state = FolderTask::State::Pending;
-            m_pending.push_front(claim.task);
+            Pending again{task.parentPlace, task.index, claim.task};
+            addPending({&again, 1});
         }
         return false;
     }
@@ -235,7 +267,7 @@ bool LookAheadReader::publish(Claim& claim)
     task.result = std::move(snapshot);
     m_entriesAhead += task.result->items.size();
     ++m_foldersAhead;
-    addChildren(task.result);
+    addChildren(task.result, &task);
     return true;
 }
 
@@ -289,7 +321,7 @@ void LookAheadReader::readBatch(std::span<Claim> batch, std::size_t budget, Read
         if (next.snapshot)
             next.snapshot->readOnHelper = true;
         watch.end();
-        if (watch.suspicious || watch.waitedOnStorage || m_walkWaiting)
+        if (watch.singly() || m_walkWaiting)
             break;
     }
 }
@@ -358,10 +390,11 @@ bool LookAheadReader::mayEnter(std::string_view name) const
     return !m_tuning.mayEnter || m_tuning.mayEnter(name);
 }
 
-// The subfolders of a folder just read come next, in listing order, before
-// everything pending already: that is the order the walk enters them in.
-// Their records are made in one block, shared by them all.
-void LookAheadReader::addChildren(const std::shared_ptr<FolderSnapshot>& snapshot)
+// The subfolders of a folder just read come next after it in the walk's
+// order, in listing order. Their records are made in one block, shared by
+// them all. `own` is the folder's own record: none for one the walk opened
+// that the look-ahead knew nothing of.
+void LookAheadReader::addChildren(const std::shared_ptr<FolderSnapshot>& snapshot, const FolderTask* own)
 {
     const auto mayBeRead = [this, &snapshot](const FolderSnapshot::Item& item) {
         const std::string_view name(snapshot->names.data() + item.nameOffset, item.nameLength);
@@ -370,18 +403,35 @@ void LookAheadReader::addChildren(const std::shared_ptr<FolderSnapshot>& snapsho
     const auto count = static_cast<std::size_t>(std::count_if(snapshot->items.begin(), snapshot->items.end(), mayBeRead));
     if (count == 0)
         return;
+    const auto place = own ? std::make_shared<const WalkPlace>(WalkPlace{own->parentPlace, own->parentPlace->tree,
+                                                                         own->parentPlace->depth + 1, own->index})
+                           : std::make_shared<const WalkPlace>(WalkPlace{nullptr, ++m_trees, 0, 0});
     const auto tasks = std::make_shared<std::vector<FolderTask>>(count);
-    std::vector<std::weak_ptr<FolderTask>> children;
+    std::vector<Pending> children;
     children.reserve(count);
     for (FolderSnapshot::Item& item : snapshot->items) {
         if (!mayBeRead(item))
             continue;
-        item.task = std::shared_ptr<FolderTask>(tasks, &(*tasks)[children.size()]);
+        const auto index = static_cast<std::uint32_t>(children.size());
+        item.task = std::shared_ptr<FolderTask>(tasks, &(*tasks)[index]);
         item.task->parent = snapshot;
         item.task->name = snapshot->names.data() + item.nameOffset;
-        children.push_back(item.task);
+        item.task->parentPlace = place;
+        item.task->index = index;
+        children.push_back(Pending{place, index, item.task});
     }
-    m_pending.insert(m_pending.begin(), children.begin(), children.end());
+    addPending(children);
+}
+
+// Puts `folders`, consecutive in the walk's order, among the pending ones
+// where they belong. Mostly that is at or near the front.
+void LookAheadReader::addPending(std::span<Pending> folders)
+{
+    const Pending& first = folders.front();
+    const auto at = std::partition_point(m_pending.begin(), m_pending.end(), [&first](const Pending& pending) {
+        return WalkPlace::walksBefore(pending.parentPlace.get(), pending.index, first.parentPlace.get(), first.index);
+    });
+    m_pending.insert(at, std::make_move_iterator(folders.begin()), std::make_move_iterator(folders.end()));
 }
 
 void LookAheadReader::wakeHelpers()
@@ -400,7 +450,7 @@ void LookAheadReader::helperLoop()
         freeRetired(lock, retired);
         // One folder at a time while reads wait on the storage, so that each
         // is handed over as soon as it is read.
-        const std::size_t most = watch.suspicious || watch.waitedOnStorage ? 1 : kHelperBatch;
+        const std::size_t most = watch.singly() ? 1 : kHelperBatch;
         if (claimBatch(batch, most) == 0) {
             ++m_idleHelpers;
             m_work.wait(lock, [this] { return m_stop || helpersHaveWork(); });
@@ -412,11 +462,11 @@ void LookAheadReader::helperLoop()
         lock.unlock();
         readBatch(batch.taken(), budget, watch);
         lock.lock();
-        m_readsAreSlow = watch.suspicious || watch.waitedOnStorage;
+        m_readsAreSlow = watch.singly();
         publishBatch(batch);
         // The storage made this helper wait: another helper's request can
         // be in flight meanwhile, if there is more to read.
-        if (watch.waitedOnStorage && m_idleHelpers == 0 && !m_pending.empty())
+        if (watch.windowEnded && watch.waitsOnStorage && m_idleHelpers == 0 && !m_pending.empty())
             startHelper();
     }
 }
@@ -453,7 +503,7 @@ std::shared_ptr<FolderSnapshot> LookAheadReader::open(const FolderLocation& wher
         if (task)
             task->state = FolderTask::State::Taken;
         snapshot = readForWalk(lock, where);
-        addChildren(snapshot);
+        addChildren(snapshot, task);
     }
     m_walkPath.push_back(snapshot.get());
     handOverRetired();

@@ -2,6 +2,7 @@
 
 #include "FolderSnapshot.h"
 #include "LookAheadTuning.h"
+#include "WalkPlace.h"
 
 #include <array>
 #include <atomic>
@@ -22,6 +23,10 @@ struct FolderTask {
 
     std::weak_ptr<FolderSnapshot> parent;
     const char* name = nullptr; // in the parent's names
+    // Where it comes in the walk's order: its parent's place and its index
+    // among the parent's subfolders.
+    std::shared_ptr<const WalkPlace> parentPlace;
+    std::uint32_t index = 0;
     State state = State::Pending;
     std::shared_ptr<FolderSnapshot> result;
     // Set by whoever begins to list the folder, without the lock: a helper
@@ -32,16 +37,19 @@ struct FolderTask {
 
 // Lists folders ahead of the walk on helper threads, in the order the walk
 // will enter them (depth first), so that the walk finds most folders already
-// read. Only the reading moves: the walk still takes every entry in order on
+// read. Helpers read several folders at once and finish them in any order:
+// each folder's subfolders join the pending ones at its own place in the
+// walk's order (WalkPlace), never simply in front, or the helpers would run
+// off into a later part of the tree while the walk reads the part it is in. Only the reading moves: the walk still takes every entry in order on
 // its own thread. When the walk needs a folder a helper is still reading, it
 // reads another pending folder itself rather than wait.
 //
 // One helper keeps up when the storage answers at once (a warm cache): the
 // cost is then in the kernel's CPU time, and on two cores more threads only
 // compete. Cold disks and network file systems answer slowly and take many
-// requests at once: a helper that sees its read wait on the storage starts
-// another, up to a ceiling (LookAheadTuning), so that many folders are
-// listed and stat-ed at once.
+// requests at once: a helper whose reads spend a good share of their time
+// asleep, waiting on the storage, starts another, up to a ceiling
+// (LookAheadTuning), so that many folders are listed and stat-ed at once.
 //
 // What is read ahead is bounded in entries and in folders, each holding a
 // descriptor (those being read included): at most half of those the process
@@ -116,7 +124,9 @@ private:
     std::shared_ptr<FolderSnapshot> readForWalk(Lock& lock, const FolderLocation& where);
     bool releaseReadAhead(Lock& lock);
     bool mayEnter(std::string_view name) const;
-    void addChildren(const std::shared_ptr<FolderSnapshot>& snapshot);
+    void addChildren(const std::shared_ptr<FolderSnapshot>& snapshot, const FolderTask* own); // with the lock held
+    struct Pending;
+    void addPending(std::span<Pending> folders); // with the lock held
     void drop(FolderTask& task);
     void leavePath(FolderSnapshot& folder); // the walk's thread only
     void retire(std::shared_ptr<FolderSnapshot> folder); // the walk's thread only
@@ -145,7 +155,15 @@ private:
     // like it): the walk then waits for a folder a helper is reading rather
     // than take a slow read of its own meanwhile.
     bool m_readsAreSlow = false;
-    std::deque<std::weak_ptr<FolderTask>> m_pending; // front first: the walk's order
+    // A folder not yet read, with its place kept here too: the task may be
+    // gone (the walk left its parent), and the order must still hold.
+    struct Pending {
+        std::shared_ptr<const WalkPlace> parentPlace;
+        std::uint32_t index = 0;
+        std::weak_ptr<FolderTask> task;
+    };
+    std::deque<Pending> m_pending; // front first: the walk's order
+    std::uint64_t m_trees = 0; // trees of places begun: folders the walk opened unknown
     // The folders the walk has open, outermost first: touched by the walk's thread only.
     std::vector<FolderSnapshot*> m_walkPath;
     // Folders the walk is done with, closed, for a helper to free: first the

@@ -1,5 +1,6 @@
 // Reading folders ahead of the walk changes nothing the walk produces.
 
+#include "ChildProcess.h"
 #include "EngineTestHelpers.h"
 #include "FolderContents.h"
 #include "LookAheadReader.h"
@@ -9,11 +10,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <random>
+#include <string>
 #include <thread>
 
 namespace {
@@ -192,6 +196,66 @@ TEST(LookAheadHelpers, MoreStartOnlyWhileReadsWaitOnTheStorage)
     }
     EXPECT_GT(reader.helpersStarted(), 1u);
     EXPECT_LE(reader.helpersStarted(), 6u);
+}
+
+TEST(LookAheadHelpers, WhatIsReadAheadIsWhatTheWalkComesToNext)
+{
+    // Four helpers read at once and finish in any order, and few descriptors
+    // let only about twenty folders be read ahead. Those must be the ones the
+    // walk enters next: a walk slower than the helpers then finds nearly
+    // every folder read for it. Were a later folder's subfolders put first,
+    // the helpers would fill the bound with far parts of the tree while the
+    // walk read its own folders itself.
+    TempTree tree;
+    tree.folder("t");
+    int folders = 0;
+    for (int a = 0; a < 4; ++a) {
+        const std::string top = "t/" + std::to_string(a);
+        tree.folder(top);
+        ++folders;
+        for (int m = 0; m < 10; ++m) {
+            const std::string middle = top + "/" + std::to_string(m);
+            tree.folder(middle);
+            ++folders;
+            for (int l = 0; l < 5; ++l) {
+                tree.folder(middle + "/" + std::to_string(l));
+                ++folders;
+            }
+        }
+    }
+    const std::string start = tree.path("t");
+    const ChildResult r = runInChild([&start] {
+        rlimit limit{};
+        ::getrlimit(RLIMIT_NOFILE, &limit);
+        limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(countEntries("/proc/self/fd") + 40);
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
+            return std::string("cannot set the limit");
+        LookAheadTuning tuning;
+        tuning.initialHelpers = 4;
+        tuning.maxHelpers = 4;
+        // Reads that wait from none to 600 microseconds: they end out of order.
+        std::atomic<unsigned> reads = 0;
+        tuning.beforeHelperRead = [&reads] { std::this_thread::sleep_for(std::chrono::microseconds(100 * (reads++ % 7))); };
+        LookAheadReader reader(tuning);
+        const std::function<void(FolderContents&)> walk = [&walk](FolderContents& folder) {
+            FolderEntry entry;
+            while (folder.next(entry)) {
+                if (!entry.facts().isFolder || entry.name == "." || entry.name == "..")
+                    continue;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                const std::unique_ptr<OpenFolder> subfolder = folder.openSubfolder();
+                walk(static_cast<FolderContents&>(*subfolder));
+            }
+        };
+        FolderContents root(reader, reader.open(FolderLocation{AT_FDCWD, start.c_str(), true}));
+        walk(root);
+        return std::to_string(reader.maxFoldersAhead()) + " " + std::to_string(reader.foldersReadByHelper());
+    });
+    ASSERT_TRUE(r.exitedNormally) << r.output;
+    std::size_t bound = 0, readByHelper = 0;
+    ASSERT_EQ(std::sscanf(r.output.c_str(), "%zu %zu", &bound, &readByHelper), 2) << r.output;
+    ASSERT_LT(bound, 40u) << "the bound must be well below the tree";
+    EXPECT_GE(readByHelper * 20, static_cast<std::size_t>(folders) * 19) << readByHelper << " of " << folders;
 }
 
 TEST(LookAheadHelpers, WithoutCascadingNothingIsReadAhead)
