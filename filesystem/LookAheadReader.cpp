@@ -309,6 +309,7 @@ std::size_t LookAheadReader::claimBatch(Batch& batch, std::size_t most)
 // rest of a batch behind the storage) or the walk waits for one of them.
 void LookAheadReader::readBatch(std::span<Claim> batch, std::size_t budget, ReadWatch& watch)
 {
+    watch.windowEnded = false;
     for (Claim& next : batch) {
         if (m_stop)
             break;
