@@ -186,6 +186,14 @@ std::size_t LookAheadReader::helpersStarted() const
     return m_helpers.size();
 }
 
+bool LookAheadReader::helpersIdle() const
+{
+    const Lock lock(m_mutex);
+    // Helpers just woken still count as idle until they run: idle means
+    // there is nothing they would take either.
+    return m_idleHelpers == m_helpers.size() && m_readsInFlight == 0 && !helpersHaveWork();
+}
+
 std::size_t LookAheadReader::foldersReadByHelper() const
 {
     const Lock lock(m_mutex);
@@ -317,7 +325,7 @@ void LookAheadReader::readBatch(std::span<Claim> batch, std::size_t budget, Read
             continue; // the walk got there first and reads it itself
         watch.begin();
         if (m_tuning.beforeHelperRead)
-            m_tuning.beforeHelperRead();
+            m_tuning.beforeHelperRead(next.task->name);
         readClaimed(next, budget);
         if (next.snapshot)
             next.snapshot->readOnHelper = true;

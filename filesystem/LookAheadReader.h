@@ -89,6 +89,9 @@ public:
     std::size_t foldersReadByHelper() const;
     std::size_t maxFoldersAhead() const;
     std::size_t helpersStarted() const;
+    // Every helper waits, with nothing it may take: all was read that may
+    // be, for now.
+    bool helpersIdle() const;
 
 private:
     using Lock = std::unique_lock<std::mutex>;

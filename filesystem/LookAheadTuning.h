@@ -21,6 +21,7 @@ struct LookAheadTuning {
     // threads, so it must be safe to call from several at once. Unset: every
     // subfolder may be entered.
     std::function<bool(std::string_view name)> mayEnter;
-    // Runs on a helper before each folder it reads (tests: storage that is slow to answer).
-    std::function<void()> beforeHelperRead;
+    // Runs on a helper before each folder it reads, with the folder's name
+    // (tests: storage that is slow to answer).
+    std::function<void(std::string_view name)> beforeHelperRead;
 };

@@ -13,6 +13,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -150,7 +151,7 @@ TEST_P(ManyHelpers, VisitInTheSameOrderAndWriteTheSameReport)
     tuning.initialHelpers = GetParam().initial;
     tuning.maxHelpers = GetParam().max;
     const int slowest = GetParam().slowestReadMicroseconds;
-    tuning.beforeHelperRead = [slowest] {
+    tuning.beforeHelperRead = [slowest](std::string_view) {
         thread_local std::mt19937 random(std::hash<std::thread::id>()(std::this_thread::get_id()));
         if (slowest > 0)
             std::this_thread::sleep_for(std::chrono::microseconds(random() % slowest));
@@ -186,7 +187,7 @@ TEST(LookAheadHelpers, MoreStartOnlyWhileReadsWaitOnTheStorage)
     // Reads that wait 2 ms: more helpers start, up to the ceiling.
     LookAheadTuning slow;
     slow.maxHelpers = 6;
-    slow.beforeHelperRead = [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); };
+    slow.beforeHelperRead = [](std::string_view) { std::this_thread::sleep_for(std::chrono::milliseconds(2)); };
     LookAheadReader reader(slow);
     {
         FolderContents contents(reader, reader.open(FolderLocation{AT_FDCWD, start.c_str(), true}));
@@ -200,49 +201,62 @@ TEST(LookAheadHelpers, MoreStartOnlyWhileReadsWaitOnTheStorage)
 
 TEST(LookAheadHelpers, WhatIsReadAheadIsWhatTheWalkComesToNext)
 {
-    // Four helpers read at once and finish in any order, and few descriptors
-    // let only about twenty folders be read ahead. Those must be the ones the
-    // walk enters next: a walk slower than the helpers then finds nearly
-    // every folder read for it. Were a later folder's subfolders put first,
-    // the helpers would fill the bound with far parts of the tree while the
-    // walk read its own folders itself.
+    // Helpers read several folders at once and finish them in any order:
+    // here a later part of the tree is done after an earlier one. Few
+    // descriptors let only about twenty folders be read ahead, and those must
+    // be the ones the walk enters next: a walk that lets the helpers read
+    // all they may before it enters each folder then finds every folder read
+    // for it. Read in another order (a later part of the tree first, or
+    // level by level), the bound would fill with folders the walk comes to
+    // later while it read its own folders itself.
     TempTree tree;
     tree.folder("t");
     int folders = 0;
-    for (int a = 0; a < 4; ++a) {
-        const std::string top = "t/" + std::to_string(a);
-        tree.folder(top);
+    for (int top = 0; top < 10; ++top) {
+        const std::string folder = "t/top" + std::to_string(top);
+        tree.folder(folder);
         ++folders;
-        for (int m = 0; m < 10; ++m) {
-            const std::string middle = top + "/" + std::to_string(m);
-            tree.folder(middle);
+        for (int sub = 0; sub < 4; ++sub) {
+            tree.folder(folder + "/sub" + std::to_string(sub));
             ++folders;
-            for (int l = 0; l < 5; ++l) {
-                tree.folder(middle + "/" + std::to_string(l));
-                ++folders;
-            }
         }
     }
     const std::string start = tree.path("t");
     const ChildResult r = runInChild([&start] {
         rlimit limit{};
-        ::getrlimit(RLIMIT_NOFILE, &limit);
         limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(countEntries("/proc/self/fd") + 40);
         if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
             return std::string("cannot set the limit");
         LookAheadTuning tuning;
         tuning.initialHelpers = 4;
         tuning.maxHelpers = 4;
-        // Reads that wait from none to 600 microseconds: they end out of order.
-        std::atomic<unsigned> reads = 0;
-        tuning.beforeHelperRead = [&reads] { std::this_thread::sleep_for(std::chrono::microseconds(100 * (reads++ % 7))); };
+        // A helper takes the first eight folders in the start folder at
+        // once and reads them at once; another takes the last two, and
+        // reading those takes 20 ms, so that they are done after the
+        // subfolders of the first ones are known.
+        std::vector<std::string> inListingOrder;
+        {
+            DIR* folder = ::opendir(start.c_str());
+            while (const dirent* entry = ::readdir(folder)) {
+                if (entry->d_name[0] != '.')
+                    inListingOrder.emplace_back(entry->d_name);
+            }
+            ::closedir(folder);
+        }
+        const std::vector<std::string> late(inListingOrder.end() - 2, inListingOrder.end());
+        tuning.beforeHelperRead = [&late](std::string_view name) {
+            if (std::find(late.begin(), late.end(), name) != late.end())
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        };
         LookAheadReader reader(tuning);
-        const std::function<void(FolderContents&)> walk = [&walk](FolderContents& folder) {
+        const std::function<void(FolderContents&)> walk = [&walk, &reader](FolderContents& folder) {
             FolderEntry entry;
             while (folder.next(entry)) {
                 if (!entry.facts().isFolder || entry.name == "." || entry.name == "..")
                     continue;
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                while (!reader.helpersIdle() && std::chrono::steady_clock::now() < deadline)
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
                 const std::unique_ptr<OpenFolder> subfolder = folder.openSubfolder();
                 walk(static_cast<FolderContents&>(*subfolder));
             }
@@ -255,7 +269,7 @@ TEST(LookAheadHelpers, WhatIsReadAheadIsWhatTheWalkComesToNext)
     std::size_t bound = 0, readByHelper = 0;
     ASSERT_EQ(std::sscanf(r.output.c_str(), "%zu %zu", &bound, &readByHelper), 2) << r.output;
     ASSERT_LT(bound, 40u) << "the bound must be well below the tree";
-    EXPECT_GE(readByHelper * 20, static_cast<std::size_t>(folders) * 19) << readByHelper << " of " << folders;
+    EXPECT_EQ(readByHelper, static_cast<std::size_t>(folders));
 }
 
 TEST(LookAheadHelpers, WithoutCascadingNothingIsReadAhead)
@@ -265,7 +279,7 @@ TEST(LookAheadHelpers, WithoutCascadingNothingIsReadAhead)
     std::atomic<int> reads = 0;
     LookAheadTuning tuning;
     tuning.initialHelpers = 4;
-    tuning.beforeHelperRead = [&reads] { ++reads; };
+    tuning.beforeHelperRead = [&reads](std::string_view) { ++reads; };
     const RunResult r = scanOnce(tree.path("t"), true, kSettings[4], {}, tuning);
     EXPECT_TRUE(r.report.ends_with(kFooter));
     EXPECT_EQ(reads, 0);
@@ -346,7 +360,7 @@ TEST(LookAheadResources, AbortWhileHelpersWaitOnTheStorageStopsThemAndClosesEver
     LookAheadTuning tuning;
     tuning.initialHelpers = 8;
     tuning.maxHelpers = 8;
-    tuning.beforeHelperRead = [&] {
+    tuning.beforeHelperRead = [&](std::string_view) {
         ++helperReads;
         readsAfterAbort += aborted ? 1 : 0;
         readsAfterRun += runEnded ? 1 : 0;

@@ -130,7 +130,7 @@ TEST_F(ResourceLimits, UnderALowDescriptorLimitManyHelpersCountEveryFolder)
     LookAheadTuning tuning;
     tuning.initialHelpers = 16;
     tuning.maxHelpers = 16;
-    tuning.beforeHelperRead = [] { std::this_thread::sleep_for(std::chrono::microseconds(200)); };
+    tuning.beforeHelperRead = [](std::string_view) { std::this_thread::sleep_for(std::chrono::microseconds(200)); };
     for (const rlim_t limit : {32, 64}) {
         const ChildResult r = scanInChild(limit, true, {}, tuning);
         ASSERT_TRUE(r.exitedNormally) << r.output;
