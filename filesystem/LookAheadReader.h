@@ -40,9 +40,11 @@ struct FolderTask {
 // read. Helpers read several folders at once and finish them in any order:
 // each folder's subfolders join the pending ones at its own place in the
 // walk's order (WalkPlace), never simply in front, or the helpers would run
-// off into a later part of the tree while the walk reads the part it is in. Only the reading moves: the walk still takes every entry in order on
-// its own thread. When the walk needs a folder a helper is still reading, it
-// reads another pending folder itself rather than wait.
+// off into a later part of the tree while the walk reads the part it is in.
+// Only the reading moves: the walk still takes every entry in order on its
+// own thread. When the walk needs a folder a helper is still reading, it
+// reads another pending folder itself meanwhile while reads answer at once,
+// and waits while they are slow.
 //
 // One helper keeps up when the storage answers at once (a warm cache): the
 // cost is then in the kernel's CPU time, and on two cores more threads only
