@@ -85,14 +85,28 @@ std::chrono::nanoseconds waitedForCpu()
     return std::chrono::nanoseconds(runnable);
 }
 
+// The times this thread has blocked (gave up its CPU to wait); -1 where the
+// kernel keeps no such account.
+long timesBlocked()
+{
+    rusage usage{};
+    if (::getrusage(RUSAGE_THREAD, &usage) != 0)
+        return -1;
+    return usage.ru_nvcsw;
+}
+
 } // namespace
 
 // Tells whether a helper's reads wait on the storage. Over a window of
 // reads, the time they took less the CPU time the thread used and its wait
-// for a CPU is the time it slept, and reads that sleep for a good share of
-// their time wait on the storage: a cold disk, a network file system. Reads
+// for a CPU is the time it slept. Reads that sleep for a good share of their
+// time, at least every other one of them blocking, wait on the storage: a
+// cold disk, a network file system, where nearly every read blocks. Reads
 // from a warm cache hardly sleep; a read that is merely preempted by other
-// work, on a busy machine, waits for a CPU, not on the storage.
+// work, on a busy machine, waits for a CPU, not on the storage; and a few
+// long sleeps in a warm walk (the kernel waiting for a lock of its own,
+// a dozen blocks in 64 reads at the most where measured) are not a storage
+// that more requests at once would help with.
 struct LookAheadReader::ReadWatch {
     bool slow = false;            // the last read took long
     bool waitsOnStorage = false;  // as the last window found
@@ -102,12 +116,14 @@ struct LookAheadReader::ReadWatch {
     std::chrono::nanoseconds readTime{0};
     std::chrono::nanoseconds cpuBefore{-1};
     std::chrono::nanoseconds delayBefore{-1};
+    long blockedBefore = -1;
 
     void begin()
     {
-        if (cpuBefore.count() < 0 || delayBefore.count() < 0) {
+        if (cpuBefore.count() < 0 || delayBefore.count() < 0 || blockedBefore < 0) {
             cpuBefore = threadCpuTime();
             delayBefore = waitedForCpu();
+            blockedBefore = timesBlocked();
         }
         start = std::chrono::steady_clock::now();
     }
@@ -122,14 +138,19 @@ struct LookAheadReader::ReadWatch {
         // The account at the end of one window begins the next. What the
         // thread did between its reads only adds CPU time and waits for a
         // CPU, and so never makes the reads look more asleep than they were.
+        // Blocks between reads (waiting for the lock or for work) count too:
+        // they can only make the storage look slower, never faster.
         const std::chrono::nanoseconds cpu = threadCpuTime();
         const std::chrono::nanoseconds delay = waitedForCpu();
-        if (cpu.count() >= 0 && delay.count() >= 0 && cpuBefore.count() >= 0 && delayBefore.count() >= 0) {
+        const long blocked = timesBlocked();
+        if (cpu.count() >= 0 && delay.count() >= 0 && blocked >= 0 && cpuBefore.count() >= 0
+            && delayBefore.count() >= 0 && blockedBefore >= 0) {
             const auto slept = readTime - (cpu - cpuBefore) - (delay - delayBefore);
-            waitsOnStorage = slept * 4 > readTime;
+            waitsOnStorage = slept * 4 > readTime && (blocked - blockedBefore) * 2 >= static_cast<long>(reads);
         }
         cpuBefore = cpu;
         delayBefore = delay;
+        blockedBefore = blocked;
         reads = 0;
         readTime = std::chrono::nanoseconds(0);
     }

@@ -50,7 +50,7 @@ struct FolderTask {
 // cost is then in the kernel's CPU time, and on two cores more threads only
 // compete. Cold disks and network file systems answer slowly and take many
 // requests at once: a helper whose reads spend a good share of their time
-// asleep, waiting on the storage, starts another, up to a ceiling
+// asleep, most of them blocking on the storage, starts another, up to a ceiling
 // (LookAheadTuning), so that many folders are listed and stat-ed at once.
 //
 // What is read ahead is bounded in entries and in folders, each holding a

@@ -177,27 +177,53 @@ const Helpers kHelpers[] = {{"OneHelperBatchesCutShort", 1, 1, 1500},
 INSTANTIATE_TEST_SUITE_P(Helpers, ManyHelpers, ::testing::ValuesIn(kHelpers),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(LookAheadHelpers, MoreStartOnlyWhileReadsWaitOnTheStorage)
+struct StorageCase {
+    const char* name;
+    int sleepEvery;     // the reads, counted from the first, that sleep
+    int sleepMicroseconds;
+    std::size_t fewestHelpers, mostHelpers;
+};
+
+class HelpersForTheStorage : public ::testing::TestWithParam<StorageCase> {};
+
+void PrintTo(const StorageCase& c, std::ostream* os) { *os << c.name; }
+
+TEST_P(HelpersForTheStorage, MoreStartOnlyWhileReadsWaitOnIt)
 {
+    const StorageCase& c = GetParam();
     TempTree tree;
     tree.folder("t");
-    for (int i = 0; i < 200; ++i)
+    constexpr std::size_t kFolders = 400;
+    for (std::size_t i = 0; i < kFolders; ++i)
         tree.folder("t/d" + std::to_string(i));
     const std::string start = tree.path("t");
-    // Reads that wait 2 ms: more helpers start, up to the ceiling.
-    LookAheadTuning slow;
-    slow.maxHelpers = 6;
-    slow.beforeHelperRead = [](std::string_view) { std::this_thread::sleep_for(std::chrono::milliseconds(2)); };
-    LookAheadReader reader(slow);
+    LookAheadTuning tuning;
+    tuning.maxHelpers = 6;
+    std::atomic<int> reads = 0;
+    tuning.beforeHelperRead = [&reads, &c](std::string_view) {
+        if (reads++ % c.sleepEvery == 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(c.sleepMicroseconds));
+    };
+    LookAheadReader reader(tuning);
     {
         FolderContents contents(reader, reader.open(FolderLocation{AT_FDCWD, start.c_str(), true}));
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (reader.foldersReadByHelper() < 200 && std::chrono::steady_clock::now() < deadline)
+        while (reader.foldersReadByHelper() < kFolders && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    EXPECT_GT(reader.helpersStarted(), 1u);
-    EXPECT_LE(reader.helpersStarted(), 6u);
+    EXPECT_GE(reader.helpersStarted(), c.fewestHelpers);
+    EXPECT_LE(reader.helpersStarted(), c.mostHelpers);
 }
+
+// Reads that all wait (a cold disk, a network file system) start more
+// helpers, up to the ceiling. Reads from a warm cache with a long sleep now
+// and then (a journal commit) are no storage to send more requests to: one
+// helper keeps up with those, and more would only compete for the CPU.
+const StorageCase kStorageCases[] = {{"EveryReadWaits", 1, 2000, 2, 6},
+                                     {"OneLongSleepNowAndThen", 40, 4000, 1, 1}};
+
+INSTANTIATE_TEST_SUITE_P(Storage, HelpersForTheStorage, ::testing::ValuesIn(kStorageCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LookAheadHelpers, WhatIsReadAheadIsWhatTheWalkComesToNext)
 {
