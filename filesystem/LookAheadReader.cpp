@@ -57,6 +57,9 @@ constexpr auto kSlowRead = std::chrono::microseconds(1000);
 // whichever comes first: the account costs system calls of its own.
 constexpr std::size_t kWindowReads = 64;
 constexpr std::chrono::nanoseconds kWindowTime = std::chrono::milliseconds(10);
+// Blocks a window must hold at the least to tell of the storage: one cut short
+// by time can hold a single slow read, and one block tells nothing.
+constexpr long kFewestBlocks = 4;
 
 // The CPU time this thread has used, to the nanosecond.
 std::chrono::nanoseconds threadCpuTime()
@@ -146,7 +149,8 @@ struct LookAheadReader::ReadWatch {
         if (cpu.count() >= 0 && delay.count() >= 0 && blocked >= 0 && cpuBefore.count() >= 0
             && delayBefore.count() >= 0 && blockedBefore >= 0) {
             const auto slept = readTime - (cpu - cpuBefore) - (delay - delayBefore);
-            waitsOnStorage = slept * 4 > readTime && (blocked - blockedBefore) * 2 >= static_cast<long>(reads);
+            const long blocks = blocked - blockedBefore;
+            waitsOnStorage = slept * 4 > readTime && blocks >= kFewestBlocks && blocks * 2 >= static_cast<long>(reads);
         }
         cpuBefore = cpu;
         delayBefore = delay;

@@ -217,10 +217,12 @@ TEST_P(HelpersForTheStorage, MoreStartOnlyWhileReadsWaitOnIt)
 
 // Reads that all wait (a cold disk, a network file system) start more
 // helpers, up to the ceiling. Reads from a warm cache with a long sleep now
-// and then (a journal commit) are no storage to send more requests to: one
-// helper keeps up with those, and more would only compete for the CPU.
+// and then, or a single slow read that fills a window of reads by itself,
+// are no storage to send more requests to: one helper keeps up with those,
+// and more would only compete for the CPU.
 const StorageCase kStorageCases[] = {{"EveryReadWaits", 1, 2000, 2, 6},
-                                     {"OneLongSleepNowAndThen", 40, 4000, 1, 1}};
+                                     {"OneLongSleepNowAndThen", 40, 4000, 1, 1},
+                                     {"OneSlowReadAlone", 1000, 15000, 1, 1}};
 
 INSTANTIATE_TEST_SUITE_P(Storage, HelpersForTheStorage, ::testing::ValuesIn(kStorageCases),
                          [](const auto& info) { return std::string(info.param.name); });
