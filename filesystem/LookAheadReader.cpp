@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <limits>
 #include <new>
+#include <optional>
 
 namespace {
 
@@ -61,41 +62,36 @@ constexpr std::chrono::nanoseconds kWindowTime = std::chrono::milliseconds(10);
 // by time can hold a single slow read, and one block tells nothing.
 constexpr long kFewestBlocks = 4;
 
-// The CPU time this thread has used, to the nanosecond.
-std::chrono::nanoseconds threadCpuTime()
-{
-    timespec now{};
-    if (::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) != 0)
-        return std::chrono::nanoseconds(-1);
-    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
-}
+// What the kernel accounts to the calling thread, as far as a helper judges
+// its reads by it.
+struct ThreadAccount {
+    std::chrono::nanoseconds cpu;          // CPU time used, to the nanosecond
+    std::chrono::nanoseconds waitedForCpu; // ready to run, waiting for a CPU
+    long blocks = 0;                       // times it gave up its CPU to wait
+};
 
-// The time this thread has waited for a CPU while ready to run, from the
-// scheduler's account; -1 where the kernel keeps none. (The account's
-// running time lags for a thread that is running: its CPU time is taken
-// from the thread's clock instead.)
-std::chrono::nanoseconds waitedForCpu()
+// This thread's account; none where the kernel keeps no part of it. The
+// waits for a CPU come from the scheduler's account, whose running time lags
+// for a thread that is running: the CPU time comes from the thread's clock.
+std::optional<ThreadAccount> threadAccount()
 {
+    timespec cpu{};
+    if (::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu) != 0)
+        return std::nullopt;
+    rusage usage{};
+    if (::getrusage(RUSAGE_THREAD, &usage) != 0)
+        return std::nullopt;
     const int fd = ::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return std::chrono::nanoseconds(-1);
+        return std::nullopt;
     char text[96] = {};
     const ssize_t length = ::read(fd, text, sizeof text - 1);
     ::close(fd);
     unsigned long long running = 0, runnable = 0;
     if (length <= 0 || std::sscanf(text, "%llu %llu", &running, &runnable) != 2)
-        return std::chrono::nanoseconds(-1);
-    return std::chrono::nanoseconds(runnable);
-}
-
-// The times this thread has blocked (gave up its CPU to wait); -1 where the
-// kernel keeps no such account.
-long timesBlocked()
-{
-    rusage usage{};
-    if (::getrusage(RUSAGE_THREAD, &usage) != 0)
-        return -1;
-    return usage.ru_nvcsw;
+        return std::nullopt;
+    return ThreadAccount{std::chrono::seconds(cpu.tv_sec) + std::chrono::nanoseconds(cpu.tv_nsec),
+                         std::chrono::nanoseconds(runnable), usage.ru_nvcsw};
 }
 
 } // namespace
@@ -117,17 +113,12 @@ struct LookAheadReader::ReadWatch {
     std::size_t reads = 0;
     std::chrono::steady_clock::time_point start;
     std::chrono::nanoseconds readTime{0};
-    std::chrono::nanoseconds cpuBefore{-1};
-    std::chrono::nanoseconds delayBefore{-1};
-    long blockedBefore = -1;
+    std::optional<ThreadAccount> before; // at the window's start
 
     void begin()
     {
-        if (cpuBefore.count() < 0 || delayBefore.count() < 0 || blockedBefore < 0) {
-            cpuBefore = threadCpuTime();
-            delayBefore = waitedForCpu();
-            blockedBefore = timesBlocked();
-        }
+        if (!before)
+            before = threadAccount();
         start = std::chrono::steady_clock::now();
     }
     void end()
@@ -143,18 +134,13 @@ struct LookAheadReader::ReadWatch {
         // CPU, and so never makes the reads look more asleep than they were.
         // Blocks between reads (waiting for the lock or for work) count too:
         // they can only make the storage look slower, never faster.
-        const std::chrono::nanoseconds cpu = threadCpuTime();
-        const std::chrono::nanoseconds delay = waitedForCpu();
-        const long blocked = timesBlocked();
-        if (cpu.count() >= 0 && delay.count() >= 0 && blocked >= 0 && cpuBefore.count() >= 0
-            && delayBefore.count() >= 0 && blockedBefore >= 0) {
-            const auto slept = readTime - (cpu - cpuBefore) - (delay - delayBefore);
-            const long blocks = blocked - blockedBefore;
+        const std::optional<ThreadAccount> now = threadAccount();
+        if (now && before) {
+            const auto slept = readTime - (now->cpu - before->cpu) - (now->waitedForCpu - before->waitedForCpu);
+            const long blocks = now->blocks - before->blocks;
             waitsOnStorage = slept * 4 > readTime && blocks >= kFewestBlocks && blocks * 2 >= static_cast<long>(reads);
         }
-        cpuBefore = cpu;
-        delayBefore = delay;
-        blockedBefore = blocked;
+        before = now;
         reads = 0;
         readTime = std::chrono::nanoseconds(0);
     }

@@ -20,18 +20,25 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
-int countEntries(const char* folder)
+// The names in a folder, in the order the file system lists them, without
+// "." and "..".
+std::vector<std::string> listedNames(const std::string& folder)
 {
-    int n = 0;
-    DIR* dir = ::opendir(folder);
-    while (dirent* entry = ::readdir(dir))
-        n += entry->d_name[0] != '.';
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(folder.c_str());
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] != '.')
+            names.emplace_back(entry->d_name);
+    }
     ::closedir(dir);
-    return n;
+    return names;
 }
+
+int countEntries(const char* folder) { return static_cast<int>(listedNames(folder).size()); }
 
 // The process's threads once any that are ending have gone: under user-mode
 // emulation a joined thread's task can outlive the join for a moment.
@@ -179,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(Helpers, ManyHelpers, ::testing::ValuesIn(kHelpers),
 
 struct StorageCase {
     const char* name;
-    int sleepEvery;     // the reads, counted from the first, that sleep
+    int sleepEvery; // the first read sleeps, and then every this many
     int sleepMicroseconds;
     std::size_t fewestHelpers, mostHelpers;
 };
@@ -262,15 +269,7 @@ TEST(LookAheadHelpers, WhatIsReadAheadIsWhatTheWalkComesToNext)
         // once and reads them at once; another takes the last two, and
         // reading those takes 20 ms, so that they are done after the
         // subfolders of the first ones are known.
-        std::vector<std::string> inListingOrder;
-        {
-            DIR* folder = ::opendir(start.c_str());
-            while (const dirent* entry = ::readdir(folder)) {
-                if (entry->d_name[0] != '.')
-                    inListingOrder.emplace_back(entry->d_name);
-            }
-            ::closedir(folder);
-        }
+        const std::vector<std::string> inListingOrder = listedNames(start);
         const std::vector<std::string> late(inListingOrder.end() - 2, inListingOrder.end());
         tuning.beforeHelperRead = [&late](std::string_view name) {
             if (std::find(late.begin(), late.end(), name) != late.end())
