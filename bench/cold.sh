@@ -4,7 +4,7 @@
 # --all-levels and the same with --no-look-ahead over the 300,000-file
 # fixture; prints medians and their ratios to du -sb. Another
 # treeweigh-report to compare (an earlier build) can be named in
-# $TREEWEIGH_COMPARE.
+# $TREEWEIGH_COMPARE; gdu and ncdu join when installed.
 #   bench/cold.sh [RUNS]    (the fixture: $TREEWEIGH_FIXTURE, default /tmp/treeweigh-walk-fixture)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,6 +14,7 @@ fixture=${TREEWEIGH_FIXTURE:-/tmp/treeweigh-walk-fixture}
 bash scripts/build.sh build >/dev/null
 [ -d "$fixture" ] || build/bin/make-walk-fixture "$fixture"
 report=$PWD/build/bin/treeweigh-report
+source bench/interleaved.sh
 
 names=("du -sb" "treeweigh-report --all-levels" "treeweigh-report --all-levels --no-look-ahead")
 commands=("du -sb $fixture" "$report --all-levels $fixture" "$report --all-levels --no-look-ahead $fixture")
@@ -21,6 +22,7 @@ if [ -n "${TREEWEIGH_COMPARE:-}" ]; then
   names+=("compared: --all-levels" "compared: --all-levels --no-look-ahead")
   commands+=("$TREEWEIGH_COMPARE --all-levels $fixture" "$TREEWEIGH_COMPARE --all-levels --no-look-ahead $fixture")
 fi
+add_other_tools "$fixture"
 echo "cold cache, $fixture, $runs runs (load average before: $(cut -d' ' -f1-3 /proc/loadavg))"
 declare -A times
 for ((r = 0; r < runs; r++)); do
@@ -33,10 +35,5 @@ for ((r = 0; r < runs; r++)); do
     times[$i]+="$(( (end - start) / 1000000 )) "
   done
 done
-median() { tr ' ' '\n' | grep -v '^$' | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-base=$(echo "${times[0]}" | median)
-for i in "${!commands[@]}"; do
-  m=$(echo "${times[$i]}" | median)
-  printf '%-50s median %6d ms  x%.2f of du -sb   (runs: %s)\n' "${names[$i]}" "$m" "$(echo "$m / $base" | bc -l)" "${times[$i]}"
-done
+print_interleaved ""
 echo "(load average after: $(cut -d' ' -f1-3 /proc/loadavg))"

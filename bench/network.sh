@@ -8,7 +8,7 @@
 # stat a round-trip). Needs root; installs
 # openssh-server and sshfs if missing; stops the sshd, unmounts and removes
 # its keys at the end. Another treeweigh-report to compare (an earlier
-# build) can be named in $TREEWEIGH_COMPARE.
+# build) can be named in $TREEWEIGH_COMPARE; gdu and ncdu join when installed.
 #   bench/network.sh [RUNS]   (the fixture: $TREEWEIGH_NETWORK_FIXTURE, default
 #                              /tmp/treeweigh-network-fixture, 30,000 files)
 set -euo pipefail
@@ -21,6 +21,7 @@ command -v sshfs >/dev/null && [ -x /usr/sbin/sshd ] \
   || { apt-get install -y -qq openssh-server sshfs >/dev/null; }
 bash scripts/build.sh build >/dev/null
 report=$PWD/build/bin/treeweigh-report
+source bench/interleaved.sh
 if [ ! -d "$fixture" ]; then
   # A tenth of the walk fixture: 2 top folders of the same shape.
   build/bin/make-walk-fixture "$fixture.full" >/dev/null
@@ -81,7 +82,7 @@ if [ -n "${TREEWEIGH_COMPARE:-}" ]; then
   names+=("compared: --all-levels" "compared: --all-levels --no-look-ahead")
   commands+=("$TREEWEIGH_COMPARE --all-levels $mnt" "$TREEWEIGH_COMPARE --all-levels --no-look-ahead $mnt")
 fi
-median() { tr ' ' '\n' | grep -v '^$' | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+add_other_tools "$mnt"
 sshfsOptions="IdentityFile=$work/user_key,StrictHostKeyChecking=no,UserKnownHostsFile=/dev/null"
 for extra in "" "dir_cache=no"; do
   echo "sshfs ${extra:-default options}, $runs runs (load average before: $(cut -d' ' -f1-3 /proc/loadavg))"
@@ -96,10 +97,6 @@ for extra in "" "dir_cache=no"; do
       times[$i]+="$(( (end - start) / 1000000 )) "
     done
   done
-  base=$(echo "${times[0]}" | median)
-  for i in "${!commands[@]}"; do
-    m=$(echo "${times[$i]}" | median)
-    printf '  %-50s median %6d ms  x%.2f of du -sb   (runs: %s)\n' "${names[$i]}" "$m" "$(echo "$m / $base" | bc -l)" "${times[$i]}"
-  done
+  print_interleaved "  "
   echo "  (load average after: $(cut -d' ' -f1-3 /proc/loadavg))"
 done
