@@ -193,13 +193,18 @@ TEST_F(FileSystemEntries, AnUnreadableFolderIsTalliedEmptyWithoutAMessage)
 
 TEST_F(FileSystemEntries, KernelPseudoFileSystemsAreNotEntered)
 {
-    for (const char* pseudo : {"/proc", "/sys"}) {
-        fx.view.directory = QString::fromLatin1(pseudo);
+    // One engine runs both: each run writes one row, and the stripe carries
+    // on from the run before.
+    const struct {
+        const char* pseudo;
+        bool striped;
+    } runs[] = {{"/proc", true}, {"/sys", false}};
+    for (const auto& run : runs) {
+        fx.view.directory = QString::fromLatin1(run.pseudo);
         fx.run();
-        EXPECT_EQ(rows(), expectedFolderRow(fx.scan->state().cAltClass == ReportTexts::altClass(),
-                                            "       0.000", "1", "0", "0", "./"))
-            << pseudo;
-        EXPECT_EQ(utf8(fx.view.numDirs), "0") << pseudo;
+        EXPECT_EQ(rows(), expectedFolderRow(run.striped, "       0.000", "1", "0", "0", "./")) << run.pseudo;
+        EXPECT_EQ(utf8(fx.view.numDirs), "0") << run.pseudo;
+        EXPECT_EQ(utf8(fx.view.numFiles), "0") << run.pseudo;
     }
 }
 

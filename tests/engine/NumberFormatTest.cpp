@@ -2,6 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
 namespace {
 
 struct FormatCase {
@@ -58,11 +68,62 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"\u202f", ",", 1234567.891, 3, 0, "1\u202f234\u202f567,891"},
         FormatCase{"", ".", 1234567, 0, 0, "1234567"}));
 
-TEST(NumberFormatSystem, CLocaleGivesCommaAndFullStop)
+// Runs the probe with exactly `environment` and returns what it printed.
+std::string systemFormatUnder(const std::vector<std::string>& environment)
 {
-    // The test runner's environment pins LC_ALL=C (see tests/engine/CMakeLists.txt).
-    const NumberFormat fmt = NumberFormat::system();
-    EXPECT_EQ(fmt.format(1234.5, 3, 0).toStdString(), "1,234.500");
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0)
+        return "pipe: " + std::string(std::strerror(errno));
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    std::vector<char*> envp;
+    for (const std::string& variable : environment)
+        envp.push_back(const_cast<char*>(variable.c_str()));
+    envp.push_back(nullptr);
+    char* const argv[] = {const_cast<char*>(SYSTEM_NUMBER_FORMAT), nullptr};
+    pid_t pid = 0;
+    const int spawned = ::posix_spawn(&pid, SYSTEM_NUMBER_FORMAT, &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    std::string printed;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        printed.append(buffer, std::size_t(n));
+    ::close(out[0]);
+    if (spawned != 0)
+        return "spawn: " + std::string(std::strerror(spawned));
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "probe failed: " + printed;
+    return printed;
+}
+
+// The separators follow the locale variables of the process, in their order
+// of precedence, from the locale data Qt carries (none need be installed).
+// The probe runs with only the variables given, so the test's own locale
+// plays no part.
+TEST(NumberFormatSystem, SeparatorsFollowTheLocaleVariables)
+{
+    const struct {
+        std::vector<std::string> environment;
+        const char* expected;
+    } cases[] = {
+        {{"LC_ALL=C"}, "1,234,567.500"},
+        {{"LC_ALL=POSIX"}, "1,234,567.500"},
+        {{"LC_ALL=de_DE.UTF-8"}, "1.234.567,500"},
+        {{"LANG=de_DE.UTF-8"}, "1.234.567,500"},
+        {{"LANG=en_US.UTF-8", "LC_NUMERIC=de_DE.UTF-8"}, "1.234.567,500"}, // numbers by LC_NUMERIC
+        {{"LC_ALL=en_US.UTF-8", "LC_NUMERIC=de_DE.UTF-8"}, "1,234,567.500"}, // LC_ALL over all
+        {{"LC_ALL=C", "LANG=de_DE.UTF-8"}, "1,234,567.500"},
+    };
+    for (const auto& c : cases) {
+        std::string variables;
+        for (const std::string& v : c.environment)
+            variables += v + " ";
+        EXPECT_EQ(systemFormatUnder(c.environment), c.expected) << variables;
+    }
 }
 
 } // namespace

@@ -58,22 +58,27 @@ TEST_F(ScanRun, AnEmptyStartFolderPathEndsTheRunAfterTheHeader)
 TEST_F(ScanRun, TheRunningLookIsOnScreenDuringTheWalkAndIdleAfter)
 {
     tree.folder("Data/sub");
-    bool runningLookAtEveryWalkEvent = true;
-    int walkEvents = 0;
-    fx.view.onEvents = [&](RecordingView& view) {
-        if (!view.curDir.endsWith(QLatin1String("..."))) {
-            ++walkEvents;
-            runningLookAtEveryWalkEvent &= view.abortVisible && !view.startAndCloseVisible && view.panelsShown;
-        }
+    // The folder label and the look of the window at every event point.
+    QStringList seen;
+    fx.view.onEvents = [&seen](RecordingView& view) {
+        const bool running = view.abortVisible && !view.startAndCloseVisible && view.panelsShown;
+        const bool idle = !view.abortVisible && view.startAndCloseVisible;
+        seen << view.curDir + QStringLiteral(" | ")
+                + (running ? QStringLiteral("running") : idle ? QStringLiteral("idle") : QStringLiteral("mixed"));
     };
     fx.run();
-    EXPECT_GT(walkEvents, 0);
-    EXPECT_TRUE(runningLookAtEveryWalkEvent);
+    const QString start = fx.view.directory + QStringLiteral("/...");
+    EXPECT_EQ(seen, (QStringList{
+                        QStringLiteral(" | running"),          // the running look goes up, no folder yet
+                        QStringLiteral("./ | running"),        // the start folder entered
+                        QStringLiteral("./sub/ | running"),    // sub entered
+                        QStringLiteral("./sub/ | running"),    // sub rolled up
+                        QStringLiteral("./sub/ | running"),    // the start folder rolled up
+                        start + QStringLiteral(" | idle"),     // the idle look back
+                    }));
     EXPECT_TRUE(fx.view.startAndCloseVisible);
     EXPECT_FALSE(fx.view.abortVisible);
-    // One as the running look goes up, two per folder (entering it, its roll-up),
-    // one as the idle look comes back.
-    EXPECT_EQ(fx.view.eventPoints, 1 + 2 * 2 + 1);
+    EXPECT_EQ(fx.view.eventPoints, 6);
 }
 
 TEST_F(ScanRun, TheStripeCarriesOnFromOneRunToTheNext)

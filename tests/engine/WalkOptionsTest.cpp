@@ -136,19 +136,32 @@ TEST_F(Excludes, ABadPatternEndsTheRunBeforeAnythingIsWritten)
 
 // ---- size on disk -------------------------------------------------------------
 
+// Sizes on disk are stated for a fixture whose blocks are known: whole 64 KiB
+// pieces written (a whole number of blocks on any file system), a 100-byte
+// file that takes one 4 KiB block, a short symlink kept in its inode.
+//
+//   entry        length   on disk   (thousands of bytes, as the walk counts them)
+//   one/data      5,242     5,242   80 pieces of 64 KiB written: 5,242,880 bytes
+//   two/link1     5,242         0   a hard link to one/data: counted once
+//   link2         5,242         0   another one
+//   two/sparse   50,000        65   50,000,000 bytes long, one 64 KiB piece written
+//   small             0         4   100 bytes in one 4 KiB block
+//   link              0         0   a symlink of 8 bytes ("one/data")
+//   total        65,726     5,311
 class DiskUsage : public ::testing::Test {
 protected:
+    static constexpr std::size_t kPiece = 65536;
     TempTree tree;
 
-    static void writeFile(const std::string& path, std::size_t bytes)
+    static void writeAt(const std::string& path, off_t offset, std::size_t bytes)
     {
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
         ASSERT_GE(fd, 0) << path;
-        const std::string block(65536, 'x');
-        for (std::size_t left = bytes; left > 0;) {
-            const std::size_t n = std::min(left, block.size());
-            ASSERT_EQ(::write(fd, block.data(), n), static_cast<ssize_t>(n));
-            left -= n;
+        const std::string piece(kPiece, 'x');
+        for (std::size_t done = 0; done < bytes;) {
+            const std::size_t n = std::min(bytes - done, piece.size());
+            ASSERT_EQ(::pwrite(fd, piece.data(), n, offset + off_t(done)), static_cast<ssize_t>(n));
+            done += n;
         }
         ::fsync(fd);
         ::close(fd);
@@ -159,36 +172,27 @@ protected:
         tree.folder("s");
         tree.folder("s/one");
         tree.folder("s/two");
-        writeFile(tree.path("s/one/data"), 5'000'000);
+        writeAt(tree.path("s/one/data"), 0, 80 * kPiece);
         ASSERT_EQ(::link(tree.path("s/one/data").c_str(), tree.path("s/two/link1").c_str()), 0);
         ASSERT_EQ(::link(tree.path("s/one/data").c_str(), tree.path("s/link2").c_str()), 0);
         tree.file("s/two/sparse", 50'000'000);
-        // A sparse file with a little written in its middle.
-        const int fd = ::open(tree.path("s/two/sparse").c_str(), O_WRONLY | O_CLOEXEC);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(::pwrite(fd, "data", 4, 20'000'000), 4);
-        ::fsync(fd);
-        ::close(fd);
-        writeFile(tree.path("s/small"), 100);
+        writeAt(tree.path("s/two/sparse"), 320 * kPiece, kPiece);
+        writeAt(tree.path("s/small"), 0, 100);
         tree.symlink("s/link", "one/data");
-    }
 
-    // What du counts for the files under the start folder, per entry in
-    // thousands of bytes as the walk counts them: each (device, inode) once,
-    // st_blocks * 512; folders count 0 here.
-    long long expectedKilo(bool diskUsage) const
-    {
-        long long total = 0;
-        std::set<std::pair<dev_t, ino_t>> seen;
-        for (const char* entry : {"one/data", "two/link1", "link2", "two/sparse", "small", "link"}) {
+        // The blocks of 512 bytes each entry takes must be the ones above.
+        const struct {
+            const char* entry;
+            blkcnt_t blocks;
+        } allocated[] = {{"one/data", 10240}, {"two/sparse", 128}, {"small", 8}, {"link", 0}};
+        for (const auto& a : allocated) {
             struct stat st {};
-            EXPECT_EQ(::lstat(tree.path(std::string("s/") + entry).c_str(), &st), 0) << entry;
-            if (!diskUsage)
-                total += st.st_size / 1000;
-            else if (st.st_nlink == 1 || seen.insert({st.st_dev, st.st_ino}).second)
-                total += st.st_blocks * 512 / 1000;
+            ASSERT_EQ(::lstat(tree.path(std::string("s/") + a.entry).c_str(), &st), 0) << a.entry;
+            if (st.st_blocks != a.blocks)
+                GTEST_SKIP() << "the file system of the test's temporary folder (TMPDIR) does not allocate blocks "
+                                "as written: "
+                             << a.entry << " takes " << st.st_blocks << " blocks of 512 bytes, not " << a.blocks;
         }
-        return total;
     }
 };
 
@@ -196,20 +200,18 @@ TEST_F(DiskUsage, FilesCountTheirBlocksAndEachHardLinkedFileOnce)
 {
     WalkOptions options;
     options.diskUsage = true;
-    const long long kilo = expectedKilo(true);
-    ASSERT_GT(kilo, 4'900) << "the linked file is written";
-    ASSERT_LT(kilo, 6'000) << "the sparse file takes next to nothing";
     for (const bool lookAhead : {true, false}) {
         const ScanResult run = scan(tree.path("s"), options, lookAhead);
-        EXPECT_EQ(run.totals, (Totals{"2", "6", megabytes(kilo)})) << "every link still counts as a file";
+        EXPECT_EQ(run.totals, (Totals{"2", "6", "5.311"}))
+            << "lookAhead " << lookAhead << ": every link still counts as a file";
     }
 }
 
 TEST_F(DiskUsage, WithoutItSizesAreLengthsAndEveryLinkCounts)
 {
-    const ScanResult run = scan(tree.path("s"), WalkOptions{});
-    EXPECT_EQ(run.totals, (Totals{"2", "6", megabytes(expectedKilo(false))}));
-    EXPECT_EQ(run.totals.totSize, megabytes(3 * 5'000 + 50'000)) << "three links and a sparse file, by length";
+    for (const bool lookAhead : {true, false})
+        EXPECT_EQ(scan(tree.path("s"), WalkOptions{}, lookAhead).totals, (Totals{"2", "6", "65.726"}))
+            << "lookAhead " << lookAhead;
 }
 
 TEST_F(DiskUsage, EachRunCountsALinkedFileAnew)
@@ -220,9 +222,9 @@ TEST_F(DiskUsage, EachRunCountsALinkedFileAnew)
     fx.scan->setWalkOptions(options);
     fx.view.directory = QString::fromStdString(tree.path("s"));
     fx.run();
-    const QString first = fx.view.totSize;
+    EXPECT_EQ(utf8(fx.view.totSize), "5.311");
     fx.run();
-    EXPECT_EQ(fx.view.totSize, first);
+    EXPECT_EQ(utf8(fx.view.totSize), "5.311");
 }
 
 // ---- one file system ------------------------------------------------------------

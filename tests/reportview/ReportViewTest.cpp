@@ -8,6 +8,7 @@
 #include "ReportTableView.h"
 #include "ReportTexts.h"
 #include "SampleReports.h"
+#include "SanitizerBuild.h"
 #include "TempTree.h"
 #include "TreeWeighScan.h"
 
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -287,23 +289,70 @@ TEST(ReportIndexMarkup, NumericReferencesAreDecodedOrKeptAsWritten)
     }
 }
 
+// A row as one text, every part of it: two rows read the same when their
+// texts are equal.
+std::string rowText(const ReportIndex::Row& row)
+{
+    std::string text = "tr." + row.cls.toStdString();
+    for (const ReportIndex::Cell& cell : row.cells) {
+        text += " | td." + cell.cls.toStdString() + " align=" + cell.align.toStdString()
+            + " colspan=" + std::to_string(cell.colspan) + " [" + cell.text.toStdString() + "]";
+        for (const auto& [begin, end] : cell.boldRuns)
+            text += " b" + std::to_string(begin) + "-" + std::to_string(end);
+    }
+    return text;
+}
+
+// A row of a text that reads completely on its own: where it ends, and how it reads.
+struct CompleteRow {
+    qsizetype end;
+    std::string text;
+};
+
+// Every "<tr" of `text` that starts a complete, readable row, in order.
+std::vector<CompleteRow> completeRowsOf(const QString& text)
+{
+    std::vector<CompleteRow> rows;
+    ReportIndex::Row row;
+    QString why;
+    for (qsizetype at = text.indexOf(QLatin1String("<tr")); at >= 0; at = text.indexOf(QLatin1String("<tr"), at + 1)) {
+        const qsizetype end = ReportIndex::parseRow(text, at, row, why);
+        if (end >= 0)
+            rows.push_back({end, rowText(row)});
+    }
+    return rows;
+}
+
 TEST(ReportIndexMarkup, DamagedDocumentsAreReadOrRefusedWithoutHarm)
 {
     // A report cut, spliced and sprinkled with markup characters at random
-    // (a fixed seed): every outcome must be a readable index or a refusal.
+    // (a fixed seed), fed in pieces of random length.
     const NumberFormat fmt(QStringLiteral(","), QStringLiteral("."));
     QString base = ReportTexts::head() + ReportTexts::folderHeader();
     for (int i = 0; i < 6; ++i)
         base += ReportTexts::folderRow(fmt, i % 2 ? ReportTexts::altClass() : QString(), i, QStringLiteral("1"), i, i,
                                        QStringLiteral("./a&amp;b&#x1D11E;/"));
     base += ReportTexts::debugRow(QStringLiteral("AddToTotal()"), QStringLiteral("x")) + ReportTexts::footer();
+    const ReportIndex whole = indexOf(base);
+    ASSERT_TRUE(whole.isSupported()) << whole.unsupported().toStdString();
+    const std::vector<CompleteRow> wholeRows = completeRowsOf(base);
+    ASSERT_EQ(whole.rowCount(), 8) << "the header, six folder rows, a debug row";
+    ASSERT_EQ(qsizetype(wholeRows.size()), whole.rowCount());
+
     const QString noise = QStringLiteral("<>&;\"'=/ #x");
     std::mt19937 random(20261215);
-    for (int round = 0; round < 3000; ++round) {
+    // Many rounds where the sanitizers watch every access; enough elsewhere
+    // that each kind of outcome below comes up.
+    const int rounds = kSanitizerChecksEveryAccess ? 3000 : 300;
+    int refused = 0, readPastTheDamage = 0, waitingForMore = 0;
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(round);
         QString text = base;
+        qsizetype intact = text.size(); // no edit touches the text before this
         const int edits = 1 + int(random() % 4);
         for (int e = 0; e < edits && !text.isEmpty(); ++e) {
             const qsizetype at = qsizetype(random() % std::uint32_t(text.size()));
+            intact = std::min(intact, at);
             switch (random() % 3) {
             case 0: text.remove(at, 1 + qsizetype(random() % 8)); break;
             case 1: text.insert(at, noise[qsizetype(random() % std::uint32_t(noise.size()))]); break;
@@ -315,12 +364,61 @@ TEST(ReportIndexMarkup, DamagedDocumentsAreReadOrRefusedWithoutHarm)
         for (qsizetype at = 0; at < text.size(); at += step)
             index.append(text.mid(at, step));
         ASSERT_EQ(index.text(), text);
-        for (qsizetype r = 0; r < index.rowCount(); ++r)
-            index.row(r); // decodes again without reading past the text
-        if (!index.isSupported()) {
-            EXPECT_FALSE(index.unsupported().isEmpty());
+
+        // The rows before the damage read as in the whole document.
+        const auto intactRows = qsizetype(std::count_if(wholeRows.begin(), wholeRows.end(),
+                                                        [&](const CompleteRow& r) { return r.end <= intact; }));
+        ASSERT_GE(index.rowCount(), intactRows) << text.toStdString();
+        for (qsizetype r = 0; r < intactRows; ++r)
+            EXPECT_EQ(rowText(index.row(r)), wholeRows[std::size_t(r)].text) << "row " << r;
+
+        // Every row read is a complete row of the text, in order, none twice:
+        // nothing is made up from a refused or unfinished one.
+        const std::vector<CompleteRow> candidates = completeRowsOf(text);
+        auto next = candidates.begin();
+        qsizetype lastEnd = -1;
+        for (qsizetype r = 0; r < index.rowCount(); ++r) {
+            const std::string read = rowText(index.row(r));
+            next = std::find_if(next, candidates.end(), [&](const CompleteRow& c) { return c.text == read; });
+            ASSERT_NE(next, candidates.end())
+                << "row " << r << " is not in the text: " << read << "\n" << text.toStdString();
+            lastEnd = next->end;
+            ++next;
         }
+
+        // The row right after the last one read: read when it is complete,
+        // and when it is refused, so is the document.
+        if (lastEnd >= 0) {
+            qsizetype after = lastEnd;
+            while (after < text.size() && text[after].isSpace())
+                ++after;
+            if (QStringView(text).mid(after).startsWith(QLatin1String("<tr"))) {
+                ReportIndex::Row row;
+                QString why;
+                const qsizetype end = ReportIndex::parseRow(text, after, row, why);
+                EXPECT_LT(end, 0) << "a complete row after the last one read was left out\n" << text.toStdString();
+                if (end == -2) {
+                    EXPECT_FALSE(index.isSupported()) << "row refused for " << why.toStdString() << ", document not\n"
+                                                      << text.toStdString();
+                }
+            }
+        }
+
+        // Pieces read as the whole text read at once.
+        const ReportIndex atOnce = indexOf(text);
+        EXPECT_EQ(atOnce.unsupported(), index.unsupported());
+        ASSERT_EQ(atOnce.rowCount(), index.rowCount());
+        for (qsizetype r = 0; r < index.rowCount(); ++r)
+            EXPECT_EQ(rowText(atOnce.row(r)), rowText(index.row(r))) << "row " << r;
+
+        refused += !index.isSupported();
+        readPastTheDamage += index.rowCount() > intactRows;
+        waitingForMore += index.isSupported() && index.rowCount() < whole.rowCount();
     }
+    // Each kind of outcome came up, so each check above was put to work.
+    EXPECT_GT(refused, rounds / 20);
+    EXPECT_GT(readPastTheDamage, rounds / 20);
+    EXPECT_GT(waitingForMore, rounds / 20);
 }
 
 // --- The table on screen --------------------------------------------------------

@@ -17,3 +17,11 @@ inline constexpr bool kSanitizerEndsFailedAllocations = true;
 #else
 inline constexpr bool kSanitizerEndsFailedAllocations = false;
 #endif
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// Every access is checked: randomized tests run their many rounds here, where
+// a stray read or write is caught the moment it happens.
+inline constexpr bool kSanitizerChecksEveryAccess = true;
+#else
+inline constexpr bool kSanitizerChecksEveryAccess = false;
+#endif
