@@ -3,6 +3,7 @@
 #include "CommandLineOptions.h"
 #include "NumberFormat.h"
 #include "ScanView.h"
+#include "Utf8Text.h"
 
 #include <chrono>
 #include <cstdio>
@@ -29,7 +30,10 @@ public:
     bool mainOnlyChecked() const override { return m_options.topLevelOnly; }
     void setMainOnlyChecked(bool checked) override { m_options.topLevelOnly = checked; }
     bool subDirsChecked() const override { return m_options.cascade; }
-    QString startDirectory() const override { return QString::fromUtf8(m_options.folder); }
+    QString startDirectory() const override
+    {
+        return Utf8Text::decode(std::string_view(m_options.folder.constData(), std::size_t(m_options.folder.size())));
+    }
     QByteArray startDirectoryBytes() const override { return m_options.folder; }
 
     void showProgressPanels() override {}

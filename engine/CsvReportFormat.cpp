@@ -6,6 +6,18 @@
 using DataTexts::appendCsvField;
 using DataTexts::appendNumber;
 
+namespace {
+
+// A figure of the totals, or an empty field where the run showed none.
+template <typename Figure>
+void appendFigure(std::string& out, const std::optional<Figure>& figure)
+{
+    if (figure)
+        appendNumber(out, *figure);
+}
+
+} // namespace
+
 CsvReportFormat::CsvReportFormat(ReportByteStream& stream) : m_stream(stream) {}
 
 void CsvReportFormat::begin(bool)
@@ -17,11 +29,9 @@ void CsvReportFormat::begin(bool)
 void CsvReportFormat::fileRow(const FileReportRow& row)
 {
     m_line = "file,";
-    appendNumber(m_line, row.sizeThousands);
+    appendNumber(m_line, row.exactThousands);
     m_line += ",,,,";
-    m_path.assign(row.folderBytes);
-    m_path += row.nameBytes;
-    appendCsvField(m_line, m_path);
+    appendCsvField(m_line, row.pathBytes);
     m_line += ",,,\r\n";
     flushLine();
 }
@@ -29,7 +39,7 @@ void CsvReportFormat::fileRow(const FileReportRow& row)
 void CsvReportFormat::folderRow(const FolderReportRow& row)
 {
     m_line = "folder,";
-    appendNumber(m_line, row.sizeThousands);
+    appendNumber(m_line, row.exactThousands);
     m_line += ',';
     if (row.mainLabel)
         m_line += "Main";
@@ -48,12 +58,14 @@ void CsvReportFormat::folderRow(const FolderReportRow& row)
 void CsvReportFormat::debugRow(const DebugReportRow& row)
 {
     m_line = "debug,";
-    appendNumber(m_line, row.sizeThousands);
+    appendNumber(m_line, row.exactThousands);
     m_line += ',';
     appendNumber(m_line, row.level);
     m_line += ",,,";
     appendCsvField(m_line, row.pathBytes);
-    m_line += row.step == DebugStep::FolderWalked ? ",walked," : ",rolled-up,";
+    m_line += ',';
+    m_line += DataTexts::stepWord(row.step);
+    m_line += ',';
     appendNumber(m_line, row.maxLevel);
     m_line += ",\r\n";
     flushLine();
@@ -61,29 +73,19 @@ void CsvReportFormat::debugRow(const DebugReportRow& row)
 
 void CsvReportFormat::finish(const ReportTotals& totals)
 {
-    writeTotals(totals);
-    m_stream.close();
-}
-
-void CsvReportFormat::fail(const ReportTotals& totals)
-{
-    // Every line written so far is whole; the totals line says the run failed.
-    writeTotals(totals);
-    m_stream.close();
-}
-
-void CsvReportFormat::writeTotals(const ReportTotals& totals)
-{
+    // After an error every line written so far is whole; the totals line
+    // says the run failed.
     m_line = "totals,";
-    appendNumber(m_line, totals.sizeThousands);
+    appendFigure(m_line, totals.sizeThousands);
     m_line += ",,";
-    appendNumber(m_line, totals.files);
+    appendFigure(m_line, totals.files);
     m_line += ',';
-    appendNumber(m_line, totals.folders);
+    appendFigure(m_line, totals.folders);
     m_line += ",,,,";
-    m_line += totals.end == RunEnd::Complete ? "complete" : totals.end == RunEnd::Aborted ? "aborted" : "error";
+    m_line += DataTexts::statusWord(totals.end);
     m_line += "\r\n";
     flushLine();
+    m_stream.close();
 }
 
 void CsvReportFormat::flushLine()

@@ -17,6 +17,8 @@ class ReportByteStream;
 // the whole run on the totals line. step, max_level: debug rows only
 // ("walked" when a folder's listing ended, "rolled-up" when its totals were
 // added up). status: totals line only, "complete", "aborted" or "error".
+// The totals line's figures are those the run's labels show at its end; a
+// run that failed before it showed one leaves that field empty.
 class CsvReportFormat : public ReportFormat {
 public:
     explicit CsvReportFormat(ReportByteStream& stream);
@@ -26,13 +28,10 @@ public:
     void folderRow(const FolderReportRow& row) override;
     void debugRow(const DebugReportRow& row) override;
     void finish(const ReportTotals& totals) override;
-    void fail(const ReportTotals& totals) override;
 
 private:
-    void writeTotals(const ReportTotals& totals);
     void flushLine();
 
     ReportByteStream& m_stream;
     std::string m_line; // reused for every line
-    std::string m_path;
 };

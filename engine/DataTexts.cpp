@@ -15,6 +15,26 @@ void appendNumber(std::string& out, double value)
         out.append(digits, end);
 }
 
+void appendNumber(std::string& out, const ExactSum& value)
+{
+    value.appendDigits(out);
+}
+
+std::string_view statusWord(RunEnd end)
+{
+    switch (end) {
+    case RunEnd::Complete: return "complete";
+    case RunEnd::Aborted: return "aborted";
+    case RunEnd::Failed: break;
+    }
+    return "error";
+}
+
+std::string_view stepWord(DebugStep step)
+{
+    return step == DebugStep::FolderWalked ? "walked" : "rolled-up";
+}
+
 void appendCsvField(std::string& out, std::string_view bytes)
 {
     if (bytes.find_first_of(",\"\r\n") == std::string_view::npos) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ReportRows.h"
+
 #include <QString>
 
 #include <string>
@@ -11,6 +13,13 @@ namespace DataTexts {
 // A counted value as digits, "." before decimals, no separators: the sizes
 // and counts of a run are whole numbers, written without decimals.
 void appendNumber(std::string& out, double value);
+// A size summed exactly: every digit.
+void appendNumber(std::string& out, const ExactSum& value);
+
+// The words the data formats give for how a run ended ("complete",
+// "aborted", "error") and for a debug row's step ("walked", "rolled-up").
+std::string_view statusWord(RunEnd end);
+std::string_view stepWord(DebugStep step);
 
 // An RFC 4180 field: as it is, or between double quotes (with each quote
 // doubled) when it holds a comma, a quote, CR or LF. The bytes are not decoded.

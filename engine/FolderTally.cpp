@@ -4,19 +4,13 @@
 
 #include "CheckedArithmetic.h"
 #include "RelativeBytesScope.h"
-#include "ReportTexts.h"
 #include "ScanErrors.h"
 #include "ScanView.h"
+#include "Utf8Text.h"
 
 #include <cmath>
 
 namespace {
-
-QString displayName(std::string_view bytes)
-{
-    // Names are bytes; only what is shown is decoded (invalid bytes as U+FFFD).
-    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
 
 // The path text of a subfolder: its parent's, its name and a closing slash.
 QString subfolderPath(const QString& parent, QStringView name)
@@ -61,6 +55,7 @@ Real TreeWeighScan::SubTreeWeigh(const QString& cStartFrom, FolderSource& source
     nLevel = checked::add(nLevel, 1);
     const std::int32_t L = nLevel;
     Real nOwnSum = 0;
+    ExactSum exactOwnSum;
 
     // Show the folder being read.
     m_view.setCurDirCaption(relativePath(cStartFrom));
@@ -72,22 +67,26 @@ Real TreeWeighScan::SubTreeWeigh(const QString& cStartFrom, FolderSource& source
     FolderEntry entry;
     while (!bAbort && listing->next(entry)) {
         // Size in whole thousands of bytes, before the name is looked at.
-        const Real k = static_cast<Real>(sizeOf(entry) / 1000);
-        if (!m_view.filesOverChecked() || k > nMinSize)
+        const std::int64_t thousands = sizeOf(entry) / 1000;
+        const Real k = static_cast<Real>(thousands);
+        const ExactSum exactK(static_cast<std::uint64_t>(thousands));
+        if (!m_view.filesOverChecked() || k > nMinSize) {
             nOwnSum += k;
+            exactOwnSum += exactK;
+        }
 
         // "." and ".." are neither counted nor walked.
         if (entry.isDotOrDotDot())
             continue;
         if (entry.statError != 0)
-            m_view.reportUnreadable(relativePath(cStartFrom, displayName(entry.name)), entry.statError);
+            m_view.reportUnreadable(relativePath(cStartFrom, Utf8Text::decode(entry.name)), entry.statError);
 
         if (entry.isFolder) {
             // A folder: counted, and walked when cascading.
             aLevels[L].nFolders += 1;
             nTotDirs += 1;
             if (m_view.subDirsChecked()) {
-                const QString cChild = subfolderPath(cStartFrom, displayName(entry.name));
+                const QString cChild = subfolderPath(cStartFrom, Utf8Text::decode(entry.name));
                 const RelativeBytesScope childBytes(m_relativeBytes, entry.name);
                 const Real r = SubTreeWeigh(cChild, source, listing.get());
                 AddToTotal(r, checked::narrow<std::int16_t>(nLevel), cChild);
@@ -100,12 +99,15 @@ Real TreeWeighScan::SubTreeWeigh(const QString& cStartFrom, FolderSource& source
                 nTotFiles += 1;
                 if (m_view.filesOverChecked()) {
                     nTotSize += k;
+                    exactTotSize += exactK;
+                    m_filePathBytes.assign(m_relativeBytes);
+                    m_filePathBytes += entry.name;
                     writeRow(&ReportFormat::fileRow,
-                             FileReportRow{k, relativePath(cStartFrom, displayName(entry.name)), m_relativeBytes,
-                                           entry.name});
+                             FileReportRow{k, exactK, relativePath(cStartFrom, Utf8Text::decode(entry.name)),
+                                           m_filePathBytes});
                 }
                 if (std::fmod(std::trunc(nTotFiles), 1000.0) == 0) {
-                    m_view.setNumFilesCaption(m_shownFiles.text(m_format, nTotFiles, 0));
+                    showFilesLabel();
                     m_view.processPendingEvents();
                 }
             }
@@ -121,11 +123,12 @@ Real TreeWeighScan::SubTreeWeigh(const QString& cStartFrom, FolderSource& source
 
     // The folder is closed when `listing` goes; record the own sum.
     aLevels[L].nSize += nOwnSum;
+    aLevels[L].exactSize += exactOwnSum;
     if (L > nMaxLevel)
         nMaxLevel = checked::narrow<std::int16_t>(L);
 
     // Debug row.
-    LogDebug(DebugStep::FolderWalked, L, nOwnSum, cStartFrom);
+    LogDebug(DebugStep::FolderWalked, L, nOwnSum, exactOwnSum, cStartFrom);
 
     // Back to the parent's level.
     nLevel = checked::sub(nLevel, 1);
@@ -139,23 +142,27 @@ void TreeWeighScan::AddToTotal(Real /*nThisSize*/, std::int16_t nThisLevel, cons
 
     // Roll-up sum over the parent's level and every deeper one recorded.
     Real S = 0;
-    for (int i = nThisLevel; i <= nMaxLevel; ++i)
+    ExactSum exactS;
+    for (int i = nThisLevel; i <= nMaxLevel; ++i) {
         S += aLevels[i].nSize;
+        exactS += aLevels[i].exactSize;
+    }
 
     // Debug row, for every roll-up.
-    LogDebug(DebugStep::RolledUp, nThisLevel, S, cDirName);
+    LogDebug(DebugStep::RolledUp, nThisLevel, S, exactS, cDirName);
 
     // With top-level totals only, deeper folders pile up in the table.
     // A file list has no folder rows.
     const bool deeperThanTopLevel = nThisLevel >= 2 && m_view.mainOnlyChecked();
     if (!deeperThanTopLevel && !m_view.filesOverChecked())
-        writeFolderRowAndClear(S, nThisLevel, cDirName);
+        writeFolderRowAndClear(S, exactS, nThisLevel, cDirName);
 
     // Every roll-up ends with the labels.
     showTotals();
 }
 
-void TreeWeighScan::writeFolderRowAndClear(Real S, std::int16_t nThisLevel, const QString& cDirName)
+void TreeWeighScan::writeFolderRowAndClear(Real S, const ExactSum& exactS, std::int16_t nThisLevel,
+                                          const QString& cDirName)
 {
     // Path and level label: the start folder itself on a top-level-only
     // run's "Main" row.
@@ -166,9 +173,8 @@ void TreeWeighScan::writeFolderRowAndClear(Real S, std::int16_t nThisLevel, cons
         Real nFiles = 0;
         Real nFolders = 0;
         GetTotSubs(checked::narrow<std::int16_t>(checked::add(nThisLevel, 1)), nFiles, nFolders);
-        cAltClass = cAltClass.isEmpty() ? ReportTexts::altClass() : QString();
-        const FolderReportRow row{!cAltClass.isEmpty(),
-                                  S,
+        const FolderReportRow row{S,
+                                  exactS,
                                   mainLabel,
                                   nMaxLevel > 1 ? nMaxLevel : std::int16_t{1},
                                   nFiles,
@@ -179,6 +185,7 @@ void TreeWeighScan::writeFolderRowAndClear(Real S, std::int16_t nThisLevel, cons
                                             : std::string_view(m_relativeBytes)};
         writeRow(&ReportFormat::folderRow, row);
         nTotSize += S;
+        exactTotSize += exactS;
     }
 
     // Clear the folder's own level and the deeper ones, row or not.
@@ -204,8 +211,16 @@ void TreeWeighScan::GetTotSubs(std::int16_t nThisLevel, Real& nFiles, Real& nFol
 void TreeWeighScan::showTotals()
 {
     // Most roll-ups change one figure or none; the others keep their texts.
-    m_view.setNumFilesCaption(m_shownFiles.text(m_format, nTotFiles, 0));
+    showFilesLabel();
     m_view.setNumDirsCaption(m_shownDirs.text(m_format, nTotDirs, 0));
     m_view.setTotSizeCaption(m_shownSize.text(m_format, nTotSize / 1000.0, 3));
+    m_labelTotals.folders = nTotDirs;
+    m_labelTotals.sizeThousands = exactTotSize;
     m_view.processPendingEvents();
+}
+
+void TreeWeighScan::showFilesLabel()
+{
+    m_view.setNumFilesCaption(m_shownFiles.text(m_format, nTotFiles, 0));
+    m_labelTotals.files = nTotFiles;
 }

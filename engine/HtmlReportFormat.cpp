@@ -21,9 +21,10 @@ QStringView trimControls(QStringView text)
 
 } // namespace
 
-HtmlReportFormat::HtmlReportFormat(ReportDocument& document, NumberFormat numberFormat)
+HtmlReportFormat::HtmlReportFormat(ReportDocument& document, NumberFormat numberFormat, QString& stripe)
     : m_document(document)
     , m_format(std::move(numberFormat))
+    , m_stripe(stripe)
 {
     m_row.reserve(256);
 }
@@ -49,8 +50,9 @@ void HtmlReportFormat::folderRow(const FolderReportRow& row)
     const auto [digitsEnd, error] = std::to_chars(digits, digits + sizeof digits, row.level);
     const QLatin1StringView levelLabel =
         row.mainLabel ? QLatin1StringView("Main") : QLatin1StringView(digits, error == std::errc{} ? digitsEnd : digits);
+    m_stripe = m_stripe.isEmpty() ? ReportTexts::altClass() : QString();
     m_row.resize(0);
-    ReportTexts::appendFolderRow(m_row, m_format, row.striped ? ReportTexts::altClass() : QString(),
+    ReportTexts::appendFolderRow(m_row, m_format, m_stripe,
                                  row.sizeThousands / 1000.0, levelLabel, row.files, row.folders, row.path,
                                  row.mainLabel);
     m_document.write(m_row);
@@ -64,8 +66,10 @@ void HtmlReportFormat::debugRow(const DebugReportRow& row)
         cProc, ReportTexts::debugLevelText(m_format, row.level, row.maxLevel, row.sizeThousands, row.path)));
 }
 
-void HtmlReportFormat::finish(const ReportTotals&)
+void HtmlReportFormat::finish(const ReportTotals& totals)
 {
+    if (totals.end == RunEnd::Failed)
+        return;
     // The totals are the window's labels; the document only ends.
     m_document.write(ReportTexts::footer());
     m_document.close();

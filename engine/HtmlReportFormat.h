@@ -6,21 +6,24 @@
 class ReportDocument;
 
 // The HTML report: head, the table header of the mode, one table row per
-// row, footer; written into a ReportDocument piece by piece.
+// row, footer; written into a ReportDocument piece by piece. Folder rows
+// are striped in turn; `stripe` is the attribute of the next one, kept by
+// whoever makes the format, since the turn carries on from one run's report
+// to the next.
 class HtmlReportFormat : public ReportFormat {
 public:
-    HtmlReportFormat(ReportDocument& document, NumberFormat numberFormat);
+    HtmlReportFormat(ReportDocument& document, NumberFormat numberFormat, QString& stripe);
 
     void begin(bool fileList) override;
     void fileRow(const FileReportRow& row) override;
     void folderRow(const FolderReportRow& row) override;
     void debugRow(const DebugReportRow& row) override;
-    void finish(const ReportTotals& totals) override;
     // An error leaves the document as far as it was written.
-    void fail(const ReportTotals&) override {}
+    void finish(const ReportTotals& totals) override;
 
 private:
     ReportDocument& m_document;
     const NumberFormat m_format;
+    QString& m_stripe;
     QString m_row; // each row is built here, in a buffer kept from row to row
 };

@@ -6,6 +6,20 @@
 using DataTexts::appendJsonString;
 using DataTexts::appendNumber;
 
+namespace {
+
+// A figure of the totals, or null where the run showed none.
+template <typename Figure>
+void appendFigure(std::string& out, const std::optional<Figure>& figure)
+{
+    if (figure)
+        appendNumber(out, *figure);
+    else
+        out += "null";
+}
+
+} // namespace
+
 JsonReportFormat::JsonReportFormat(ReportByteStream& stream) : m_stream(stream) {}
 
 void JsonReportFormat::begin(bool fileList)
@@ -40,10 +54,8 @@ void JsonReportFormat::fileRow(const FileReportRow& row)
 {
     startRow("file");
     m_line += ",\"size_kB\":";
-    appendNumber(m_line, row.sizeThousands);
-    m_path.assign(row.folderBytes);
-    m_path += row.nameBytes;
-    appendPath(row.path, m_path);
+    appendNumber(m_line, row.exactThousands);
+    appendPath(row.path, row.pathBytes);
     m_line += '}';
     m_stream.write(m_line);
 }
@@ -52,7 +64,7 @@ void JsonReportFormat::folderRow(const FolderReportRow& row)
 {
     startRow("folder");
     m_line += ",\"size_kB\":";
-    appendNumber(m_line, row.sizeThousands);
+    appendNumber(m_line, row.exactThousands);
     m_line += ",\"level\":\"";
     if (row.mainLabel)
         m_line += "Main";
@@ -70,13 +82,15 @@ void JsonReportFormat::folderRow(const FolderReportRow& row)
 void JsonReportFormat::debugRow(const DebugReportRow& row)
 {
     startRow("debug");
-    m_line += row.step == DebugStep::FolderWalked ? ",\"step\":\"walked\"" : ",\"step\":\"rolled-up\"";
+    m_line += ",\"step\":\"";
+    m_line += DataTexts::stepWord(row.step);
+    m_line += '"';
     m_line += ",\"level\":";
     appendNumber(m_line, row.level);
     m_line += ",\"max_level\":";
     appendNumber(m_line, row.maxLevel);
     m_line += ",\"size_kB\":";
-    appendNumber(m_line, row.sizeThousands);
+    appendNumber(m_line, row.exactThousands);
     appendPath(row.path, row.pathBytes);
     m_line += '}';
     m_stream.write(m_line);
@@ -84,25 +98,16 @@ void JsonReportFormat::debugRow(const DebugReportRow& row)
 
 void JsonReportFormat::finish(const ReportTotals& totals)
 {
-    writeEnd(totals);
-}
-
-void JsonReportFormat::fail(const ReportTotals& totals)
-{
     // Whatever ended the run, the object is closed.
-    writeEnd(totals);
-}
-
-void JsonReportFormat::writeEnd(const ReportTotals& totals)
-{
     m_line = "\n],\n\"totals\":{\"size_kB\":";
-    appendNumber(m_line, totals.sizeThousands);
+    appendFigure(m_line, totals.sizeThousands);
     m_line += ",\"files\":";
-    appendNumber(m_line, totals.files);
+    appendFigure(m_line, totals.files);
     m_line += ",\"folders\":";
-    appendNumber(m_line, totals.folders);
-    m_line += ",\"status\":";
-    m_line += totals.end == RunEnd::Complete ? "\"complete\"" : totals.end == RunEnd::Aborted ? "\"aborted\"" : "\"error\"";
+    appendFigure(m_line, totals.folders);
+    m_line += ",\"status\":\"";
+    m_line += DataTexts::statusWord(totals.end);
+    m_line += '"';
     if (totals.end == RunEnd::Failed) {
         m_line += ",\"error\":";
         const QByteArray message = totals.error.toUtf8();

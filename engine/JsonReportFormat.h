@@ -20,8 +20,10 @@ class ReportByteStream;
 // rows size_kB and path, debug rows step ("walked" or "rolled-up"), level,
 // max_level, size_kB and path. A path is the text the report shows (bytes
 // that are not UTF-8 as U+FFFD); where that text is not the name's exact
-// bytes, "path_base64" holds the bytes. A run ended by an error still closes
-// the object, with status "error" and "error": the message.
+// bytes, "path_base64" holds the bytes. The totals are the figures the run's
+// labels show at its end. A run ended by an error still closes the object,
+// with status "error" and "error": the message; a figure it never showed
+// on its label is null.
 class JsonReportFormat : public ReportFormat {
 public:
     explicit JsonReportFormat(ReportByteStream& stream);
@@ -31,15 +33,12 @@ public:
     void folderRow(const FolderReportRow& row) override;
     void debugRow(const DebugReportRow& row) override;
     void finish(const ReportTotals& totals) override;
-    void fail(const ReportTotals& totals) override;
 
 private:
     void startRow(const char* kind);
     void appendPath(const QString& path, std::string_view bytes);
-    void writeEnd(const ReportTotals& totals);
 
     ReportByteStream& m_stream;
     bool m_firstRow = true;
     std::string m_line; // reused for every line
-    std::string m_path;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ExactSum.h"
 #include "ScanErrors.h"
 
 #include <array>
@@ -11,6 +12,7 @@ struct TLevelTally {
     Real nFolders = 0; // subfolder entries listed by the folders walked at this level
     Real nFiles = 0;   // file entries listed there
     Real nSize = 0;    // sum of their own sums, thousands of bytes
+    ExactSum exactSize; // the same sum without rounding
 };
 
 // Levels 0 to 300; any other index raises ERangeError instead of reaching

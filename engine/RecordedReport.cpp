@@ -6,6 +6,7 @@
 #include "Utf8Text.h"
 
 #include <limits>
+#include <type_traits>
 
 namespace {
 
@@ -28,56 +29,24 @@ void RecordedReport::begin(bool fileList)
     m_texts.clear();
 }
 
-void RecordedReport::addTexts(Row& row, const QString& path, std::string_view bytes1, std::string_view bytes2)
+void RecordedReport::addTexts(Row& row, const QString& path, std::string_view bytes)
 {
-    row.bytesStart = offsetOf(m_texts.size());
-    m_texts += bytes1;
-    m_texts += bytes2;
-    row.bytesLength = offsetOf(m_texts.size() - row.bytesStart);
+    row.bytes.start = offsetOf(m_texts.size());
+    m_texts += bytes;
+    row.bytes.length = offsetOf(bytes.size());
     // Most names are UTF-8: then the shown text is the bytes, kept once.
     Utf8Text::assign(m_shown, path);
-    const std::string_view bytes(m_texts.data() + row.bytesStart, row.bytesLength);
     if (m_shown != bytes) {
         row.hasShownText = true;
-        row.shownStart = offsetOf(m_texts.size());
+        row.shown.start = offsetOf(m_texts.size());
         m_texts += m_shown;
-        row.shownLength = offsetOf(m_texts.size() - row.shownStart);
+        row.shown.length = offsetOf(m_shown.size());
     }
 }
 
-void RecordedReport::fileRow(const FileReportRow& row)
+std::string_view RecordedReport::textOf(TextSpan span) const
 {
-    Row recorded;
-    recorded.kind = Kind::File;
-    recorded.size = row.sizeThousands;
-    addTexts(recorded, row.path, row.folderBytes, row.nameBytes);
-    m_rows.push_back(recorded);
-}
-
-void RecordedReport::folderRow(const FolderReportRow& row)
-{
-    Row recorded;
-    recorded.kind = Kind::Folder;
-    recorded.flag = row.striped;
-    recorded.size = row.sizeThousands;
-    recorded.mainLabel = row.mainLabel;
-    recorded.level = row.level;
-    recorded.files = row.files;
-    recorded.folders = row.folders;
-    addTexts(recorded, row.path, row.pathBytes);
-    m_rows.push_back(recorded);
-}
-
-void RecordedReport::debugRow(const DebugReportRow& row)
-{
-    Row recorded;
-    recorded.kind = Kind::Debug;
-    recorded.flag = row.step == DebugStep::RolledUp;
-    recorded.level = row.level;
-    recorded.maxLevel = row.maxLevel;
-    recorded.size = row.sizeThousands;
-    addTexts(recorded, row.path, row.pathBytes);
-    m_rows.push_back(recorded);
+    return std::string_view(m_texts.data() + span.start, span.length);
 }
 
 void RecordedReport::finish(const ReportTotals& totals)
@@ -86,37 +55,25 @@ void RecordedReport::finish(const ReportTotals& totals)
     m_ended = true;
 }
 
-void RecordedReport::fail(const ReportTotals& totals)
-{
-    finish(totals);
-}
-
 void RecordedReport::replay(ReportFormat& format) const
 {
     format.begin(m_fileList);
     for (const Row& row : m_rows) {
-        const std::string_view bytes(m_texts.data() + row.bytesStart, row.bytesLength);
-        const std::string_view shown =
-            row.hasShownText ? std::string_view(m_texts.data() + row.shownStart, row.shownLength) : bytes;
-        const QString path = QString::fromUtf8(shown.data(), qsizetype(shown.size()));
-        switch (row.kind) {
-        case Kind::File:
-            format.fileRow(FileReportRow{row.size, path, bytes, {}});
-            break;
-        case Kind::Folder:
-            format.folderRow(
-                FolderReportRow{row.flag, row.size, row.mainLabel, row.level, row.files, row.folders, path, bytes});
-            break;
-        case Kind::Debug:
-            format.debugRow(DebugReportRow{row.flag ? DebugStep::RolledUp : DebugStep::FolderWalked, row.level,
-                                           row.maxLevel, row.size, path, bytes});
-            break;
-        }
+        std::visit(
+            [&](auto values) {
+                values.pathBytes = textOf(row.bytes);
+                values.path = Utf8Text::decode(row.hasShownText ? textOf(row.shown) : values.pathBytes);
+                using Values = decltype(values);
+                if constexpr (std::is_same_v<Values, FileReportRow>)
+                    format.fileRow(values);
+                else if constexpr (std::is_same_v<Values, FolderReportRow>)
+                    format.folderRow(values);
+                else
+                    format.debugRow(values);
+            },
+            row.values);
     }
-    if (m_totals.end == RunEnd::Failed)
-        format.fail(m_totals);
-    else
-        format.finish(m_totals);
+    format.finish(m_totals);
 }
 
 void RecordedReport::writeCsv(ReportByteStream& stream) const

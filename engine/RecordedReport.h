@@ -3,6 +3,7 @@
 #include "ReportFormat.h"
 
 #include <cstdint>
+#include <variant>
 #include <string>
 #include <vector>
 
@@ -15,11 +16,10 @@ class ReportByteStream;
 class RecordedReport : public ReportFormat {
 public:
     void begin(bool fileList) override;
-    void fileRow(const FileReportRow& row) override;
-    void folderRow(const FolderReportRow& row) override;
-    void debugRow(const DebugReportRow& row) override;
+    void fileRow(const FileReportRow& row) override { record(row); }
+    void folderRow(const FolderReportRow& row) override { record(row); }
+    void debugRow(const DebugReportRow& row) override { record(row); }
     void finish(const ReportTotals& totals) override;
-    void fail(const ReportTotals& totals) override;
 
     // A run has begun and ended (finished, aborted or failed).
     bool hasEnded() const { return m_ended; }
@@ -31,26 +31,31 @@ public:
     void writeJson(ReportByteStream& stream) const;
 
 private:
-    enum class Kind : std::uint8_t { File, Folder, Debug };
-    // One row; its texts live in m_texts.
+    // Where a row's texts lie in m_texts.
+    struct TextSpan {
+        std::uint32_t start = 0;
+        std::uint32_t length = 0;
+    };
+    // A row as it came, but for its path, which is kept in m_texts: the
+    // bytes, and the shown text as UTF-8 where it is not the bytes themselves.
     struct Row {
-        Real size = 0;
-        Real files = 0;
-        Real folders = 0;
-        std::uint32_t bytesStart = 0;
-        std::uint32_t bytesLength = 0;
-        // The shown path as UTF-8 where it is not the bytes themselves.
-        std::uint32_t shownStart = 0;
-        std::uint32_t shownLength = 0;
-        std::int32_t level = 0;
-        std::int32_t maxLevel = 0;
-        Kind kind = Kind::File;
+        std::variant<FileReportRow, FolderReportRow, DebugReportRow> values;
+        TextSpan bytes;
+        TextSpan shown;
         bool hasShownText = false;
-        bool flag = false; // folder rows: striped; debug rows: rolled up
-        bool mainLabel = false;
     };
 
-    void addTexts(Row& row, const QString& path, std::string_view bytes1, std::string_view bytes2 = {});
+    template <typename ReportRow>
+    void record(const ReportRow& row)
+    {
+        Row& recorded = m_rows.emplace_back(Row{ReportRow{row}, {}, {}, false});
+        ReportRow& values = std::get<ReportRow>(recorded.values);
+        addTexts(recorded, values.path, values.pathBytes);
+        values.path = QString();
+        values.pathBytes = {};
+    }
+    void addTexts(Row& row, const QString& path, std::string_view bytes);
+    std::string_view textOf(TextSpan span) const;
     void replay(ReportFormat& format) const;
 
     bool m_fileList = false;

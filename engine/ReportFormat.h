@@ -3,9 +3,10 @@
 #include "ReportRows.h"
 
 // Turns a run's rows into a document, one call per row as the walk produces
-// them. A run calls begin once, the rows in order, then finish once; a run
-// ended by an error calls fail instead of finish. A refused write raises an
-// exception that ends the run.
+// them. A run calls begin once, the rows in order, then finish once, also
+// when an error ended it (`totals.end` says how it ended). A refused write
+// raises an exception that ends the run; one raised by finish after an
+// error is dropped, the run's own error being the one shown.
 class ReportFormat {
 public:
     virtual ~ReportFormat() = default;
@@ -16,7 +17,4 @@ public:
     virtual void folderRow(const FolderReportRow& row) = 0;
     virtual void debugRow(const DebugReportRow& row) = 0;
     virtual void finish(const ReportTotals& totals) = 0;
-    // The run ended with an error; `totals` holds what was counted so far.
-    // Exceptions raised here are dropped: the run's own error is the one shown.
-    virtual void fail(const ReportTotals& totals) = 0;
 };

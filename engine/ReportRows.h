@@ -1,31 +1,35 @@
 #pragma once
 
+#include "ExactSum.h"
 #include "LevelTable.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 // The rows of a report as values, before any format turns them into text.
 // Sizes are thousands of bytes as counted (each entry's bytes divided by
-// 1000, remainder dropped). Paths come twice: as the text the window shows
-// (names decoded from UTF-8, invalid bytes as U+FFFD) and as the bytes the
-// file system gave, so that a format can keep names that are not UTF-8.
+// 1000, remainder dropped), twice: as the run's Reals add them up (what the
+// HTML report and the labels show) and exactly (what the data formats give).
+// Paths come twice too: as the text the window shows (names decoded from
+// UTF-8, invalid bytes as U+FFFD) and as the bytes the file system gave, so
+// that a format can keep names that are not UTF-8.
 
-// A file over the threshold; its path is `folderBytes` followed by `nameBytes`.
+// A file over the threshold.
 struct FileReportRow {
     Real sizeThousands = 0;
-    QString path;                 // "./Docs/a.txt"
-    std::string_view folderBytes; // "./Docs/"
-    std::string_view nameBytes;   // "a.txt"
+    ExactSum exactThousands;
+    QString path;               // "./Docs/a.txt"
+    std::string_view pathBytes; // the same as bytes
 };
 
 // The roll-up of a folder. On the row labelled "Main" the path is the start
 // folder's own path, not a relative one.
 struct FolderReportRow {
-    bool striped = false; // the alternate row background of the HTML table
     Real sizeThousands = 0;
+    ExactSum exactThousands;
     bool mainLabel = false;  // labelled "Main" instead of `level`
     std::int32_t level = 0;  // the level label's number
     Real files = 0;
@@ -42,6 +46,7 @@ struct DebugReportRow {
     std::int32_t level = 0;
     std::int32_t maxLevel = 0;
     Real sizeThousands = 0;
+    ExactSum exactThousands;
     QString path;
     std::string_view pathBytes;
 };
@@ -49,11 +54,14 @@ struct DebugReportRow {
 // How a run ended: walked to the end, stopped by Abort, or ended by an error.
 enum class RunEnd : std::uint8_t { Complete, Aborted, Failed };
 
-// The run's totals: what the labels show when the report ends.
+// The run's totals: the figures its count and size labels show when the
+// report ends. A run that ends with an error shows those of its last roll-up
+// (the file count also every thousand files); a figure the run never put on
+// its label is none.
 struct ReportTotals {
-    Real sizeThousands = 0; // thousands of bytes in the report's rows
-    Real files = 0;         // files counted
-    Real folders = 0;       // folder entries found
+    std::optional<ExactSum> sizeThousands; // thousands of bytes in the report's rows
+    std::optional<Real> files;             // files counted
+    std::optional<Real> folders;           // folder entries found
     RunEnd end = RunEnd::Complete;
     QString error; // the message when `end` is Failed
 };

@@ -15,7 +15,7 @@ void TreeWeighScan::beginReport()
 {
     m_runFormats = m_formats;
     if (m_runFormats.empty()) {
-        m_html.emplace(*vReport, m_format);
+        m_html.emplace(*vReport, m_format, cAltClass);
         m_runFormats.push_back(&*m_html);
     }
     if (m_recorder)
@@ -27,7 +27,11 @@ void TreeWeighScan::beginReport()
 
 void TreeWeighScan::finishReport(RunEnd end, const QString& error)
 {
-    const ReportTotals totals{nTotSize, nTotFiles, nTotDirs, end, error};
+    // The totals are the labels' figures, so that the formats and the labels
+    // tell the same run; after an error those of the last roll-up.
+    ReportTotals totals = m_labelTotals;
+    totals.end = end;
+    totals.error = error;
     if (end != RunEnd::Failed) {
         for (ReportFormat* format : m_runFormats)
             format->finish(totals);
@@ -37,14 +41,15 @@ void TreeWeighScan::finishReport(RunEnd end, const QString& error)
     // so (its stream is the one that failed) is left as it is.
     for (ReportFormat* format : m_runFormats) {
         try {
-            format->fail(totals);
+            format->finish(totals);
         } catch (const std::exception&) {
         }
     }
 }
 
-void TreeWeighScan::writeDebugRow(DebugStep step, std::int32_t level, Real size, const QString& cDirName)
+void TreeWeighScan::writeDebugRow(DebugStep step, std::int32_t level, Real size, const ExactSum& exactSize,
+                                  const QString& cDirName)
 {
-    writeRow(&ReportFormat::debugRow, DebugReportRow{step, level, nMaxLevel, size, relativePath(cDirName),
-                                                     m_relativeBytes});
+    writeRow(&ReportFormat::debugRow, DebugReportRow{step, level, nMaxLevel, size, exactSize,
+                                                     relativePath(cDirName), m_relativeBytes});
 }

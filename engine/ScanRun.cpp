@@ -64,11 +64,13 @@ void TreeWeighScan::RunTreeWeigh()
 
 void TreeWeighScan::GetSubTreeWeighs()
 {
-    // Totals.
+    // Totals; the labels show none of this run's yet.
     nTotSize = 0;
+    exactTotSize = {};
     nTotDirs = 0;
     nTotFiles = 0;
     nLevel = 0;
+    m_labelTotals = {};
 
     // The progress panels; no run hides them again.
     m_view.showProgressPanels();

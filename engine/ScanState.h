@@ -13,6 +13,7 @@ class ReportDocument;
 // first row depends on cAltClass, nMinSize stays stale in an All run).
 struct ScanState {
     Real nTotSize = 0;              // thousands of bytes reported in this run
+    ExactSum exactTotSize;          // the same without rounding
     Real nTotDirs = 0;              // folder entries found
     Real nTotFiles = 0;             // files counted
     std::int32_t nLevel = 0;        // depth of the walk, 0 outside it

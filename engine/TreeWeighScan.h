@@ -72,17 +72,18 @@ public:
     void GetTotSubs(std::int16_t nThisLevel, Real& nFiles, Real& nFolders);
     // A debug row when the run's debug switch is on; the walk pays nothing
     // for it otherwise.
-    void LogDebug(DebugStep step, std::int32_t level, Real size, const QString& cDirName)
+    void LogDebug(DebugStep step, std::int32_t level, Real size, const ExactSum& exactSize, const QString& cDirName)
     {
         if (bDebug)
-            writeDebugRow(step, level, size, cDirName);
+            writeDebugRow(step, level, size, exactSize, cDirName);
     }
 
 private:
     void obtainReportDocument();
     void beginReport();
     void finishReport(RunEnd end, const QString& error = {});
-    void writeDebugRow(DebugStep step, std::int32_t level, Real size, const QString& cDirName);
+    void writeDebugRow(DebugStep step, std::int32_t level, Real size, const ExactSum& exactSize,
+                       const QString& cDirName);
     template <typename Row>
     void writeRow(void (ReportFormat::*write)(const Row&), const Row& row)
     {
@@ -91,8 +92,10 @@ private:
     }
     QString relativePath(const QString& path, QStringView name = {}) const;
     std::int64_t sizeOf(const FolderEntry& entry);
-    void writeFolderRowAndClear(Real nRollUpSize, std::int16_t nThisLevel, const QString& cDirName);
+    void writeFolderRowAndClear(Real nRollUpSize, const ExactSum& exactRollUpSize, std::int16_t nThisLevel,
+                                const QString& cDirName);
     void showTotals();
+    void showFilesLabel();
 
     ScanView& m_view;
     const NumberFormat m_format;
@@ -105,6 +108,7 @@ private:
     // "./" and the names of the folders being walked, each with a closing
     // slash: the relative path of the current folder as bytes.
     std::string m_relativeBytes;
+    std::string m_filePathBytes; // the path of a file row as bytes, kept from row to row
     std::vector<ReportFormat*> m_formats;
     std::optional<HtmlReportFormat> m_html;
     ReportFormat* m_recorder = nullptr;
@@ -113,4 +117,6 @@ private:
     ShownFigure m_shownFiles;
     ShownFigure m_shownDirs;
     ShownFigure m_shownSize;
+    // The figures on the labels as this run last set them, for the formats' totals.
+    ReportTotals m_labelTotals;
 };

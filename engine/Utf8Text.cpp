@@ -1,6 +1,19 @@
 #include "Utf8Text.h"
 
+#include <QStringDecoder>
+
 namespace Utf8Text {
+
+QString decode(std::string_view bytes)
+{
+    // QString::fromUtf8 drops a leading byte-order mark; the decoder keeps it
+    // when told to, and otherwise decodes alike (invalid bytes as U+FFFD).
+    if (!bytes.starts_with("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
+    return decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
 
 char* encode(QStringView text, char* out)
 {

@@ -1,13 +1,23 @@
 #pragma once
 
+#include <QString>
 #include <QStringView>
 
 #include <string>
+#include <string_view>
+
+// Between names (bytes) and the texts that show them.
+namespace Utf8Text {
+
+// The text of a name or path: its bytes read as UTF-8, bytes that are not
+// UTF-8 as U+FFFD, and every character kept, a leading U+FEFF too (it is a
+// character of the name, not a mark of the text). Every name becomes text
+// through here.
+QString decode(std::string_view bytes);
 
 // UTF-8 of text, byte for byte as QString::toUtf8 gives it (a lone surrogate
 // becomes '?'), written into buffers that are kept from one text to the next
 // instead of a new array for each.
-namespace Utf8Text {
 
 // Writes at `out`, which has room for three bytes per UTF-16 code unit;
 // returns the end of what was written.

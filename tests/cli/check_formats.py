@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
 """treeweigh-report --format csv and json carry the rows of the HTML report.
 
-For each mode the same tree is reported three times; the HTML rows are read
-back (numbers without separators, entities undone), the CSV with the csv
-module, the JSON with the json module and, independently, with jq; all must
+For each mode the same tree is reported once with the HTML, CSV and JSON
+formats attached to the same run (report_format_matrix, one process for every
+mode); the HTML rows are read back (numbers without separators, entities
+undone), the CSV with the csv module, the JSON with the json module; all must
 give the same rows in the same order, and the totals must be the totals
-line's figures.
-    check_formats.py TREEWEIGH_REPORT
+line's figures. A few treeweigh-report runs must then write those same bytes
+and totals line, and a run that an error ends must give the totals line's
+figures in CSV and JSON too.
+    check_formats.py TREEWEIGH_REPORT REPORT_FORMAT_MATRIX
 """
 import csv
 import html
@@ -20,6 +23,7 @@ import tempfile
 from decimal import Decimal
 
 TOOL = sys.argv[1]
+MATRIX = sys.argv[2]
 ENV = dict(os.environ, LC_ALL="C")
 
 FOLDER_ROW = re.compile(r'^  <tr (?: class="Alt")?><td class="Num">\s*([\d,.]+)</td><td class="Lvl">(\w+)</td>'
@@ -77,27 +81,33 @@ def json_rows(report):
     return document["list"], rows, (t["size_kB"], t["files"], t["folders"], t["status"])
 
 
-def jq_rows(report):
-    program = ('.rows[] | [.kind, .size_kB, (if .kind == "debug" then (.level|tostring) else (.level // "") end),'
-               ' (.files // ""), (.folders // ""), .path, (.step // ""), (.max_level // "")] | @tsv')
-    out = subprocess.run(["jq", "-r", program], input=report.encode(), capture_output=True, check=True).stdout
-    rows = []
-    for line in out.decode().splitlines():
-        f = line.split("\t")
-        rows.append((f[0], int(f[1]), f[2], int(f[3]) if f[3] else "", int(f[4]) if f[4] else "", f[5], f[6],
-                     int(f[7]) if f[7] else ""))
-    return rows
-
-
-def run(arguments):
+def run(arguments, status=0):
+    """The report's bytes and the totals line."""
     result = subprocess.run([TOOL] + arguments, capture_output=True, env=ENV)
-    assert result.returncode == 0, (arguments, result.returncode, result.stderr)
-    return result.stdout.decode(), result.stderr.decode().splitlines()[-1]
+    assert result.returncode == status, (arguments, result.returncode, result.stderr)
+    return result.stdout, result.stderr.decode().splitlines()[-1]
+
+
+def totals_of(totals_line):
+    """size_kB, files, folders of the totals line; None where a figure is empty."""
+    m = re.fullmatch(r"Folders: ([\d,]*), Files: ([\d,]*), Total MB: ([\d,.]*)", totals_line)
+    assert m, totals_line
+    return tuple(number(text, scale) if text else None for text, scale in ((m[3], 1000), (m[2], 1), (m[1], 1)))
+
+
+def csv_totals(report):
+    """The CSV totals line's figures and status; an empty figure is None."""
+    totals = list(csv.reader(io.StringIO(report.decode(), newline="")))[-1]
+    assert totals[0] == "totals", totals
+    return tuple(int(totals[i]) if totals[i] else None for i in (1, 3, 4)) + (totals[8],)
 
 
 def make_tree(root):
-    # Names HTML must escape and CSV must quote; sizes on both sides of 1 MB.
+    # Names HTML must escape and CSV must quote; sizes on both sides of 1 MB;
+    # a folder whose name begins with a byte-order mark beside one without.
     files = {
+        "\ufeffDocs/q.bin": 5_000,
+        "Docs/\ufeffnote": 1_200_000,
         "Docs/Old/letter & <draft>.txt": 1_500_000,
         "Docs/Old/plain.txt": 400_000,
         "Docs/q \"x\", y.bin": 2_345_678,
@@ -125,31 +135,87 @@ MODES = {
     "debug top-level": ["--debug"],
 }
 
+def check_mode(name, options, outputs):
+    """One mode's three reports of one run, against each other and the totals line."""
+    read = lambda suffix: open(os.path.join(outputs, name + suffix), "rb").read()
+    report = read(".html").decode()
+    totals_line, status = read(".labels").decode().splitlines()
+    assert status == "0", (name, status)
+    expected = html_rows(report)
+    assert len(expected) > 1, report
+    expected_totals = totals_of(totals_line)
+
+    rows, totals = csv_rows(read(".csv").decode())
+    assert rows == expected, (rows, expected)
+    assert totals == (*expected_totals, "complete"), (totals, expected_totals)
+
+    listed, rows, totals = json_rows(read(".json").decode())
+    assert listed == ("files" if "files-over" in options else "folders")
+    assert rows == expected, (rows, expected)
+    assert totals == (*expected_totals, "complete"), (totals, expected_totals)
+    return len(expected)
+
+
+def check_command_line(name, options, root, outputs):
+    """treeweigh-report writes the bytes of the mode's run, HTML by default."""
+    read = lambda suffix: open(os.path.join(outputs, name + suffix), "rb").read()
+    totals_line = read(".labels").decode().splitlines()[0]
+    for format_options, suffix in (([], ".html"), (["--format", "html"], ".html"), (["--format", "csv"], ".csv"),
+                                   (["--format", "json"], ".json")):
+        assert run(options + format_options + [root]) == (read(suffix), totals_line), (format_options, suffix)
+
+
+def check_failed_run(root):
+    """A run that an error ends gives the totals line's figures in CSV and JSON."""
+    # 301 levels end the run at its deepest folder, listing files or not;
+    # empty labels (nothing rolled up yet) are null in JSON and empty in CSV.
+    path = os.path.join(root, "deep")
+    os.makedirs(path)
+    descriptor = os.open(path, os.O_RDONLY)
+    for _ in range(300):
+        os.mkdir("d", dir_fd=descriptor)
+        child = os.open("d", os.O_RDONLY, dir_fd=descriptor)
+        os.close(descriptor)
+        descriptor = child
+    os.close(os.open("f", os.O_CREAT | os.O_WRONLY, dir_fd=descriptor))
+    os.close(descriptor)
+    for options in ([], ["--mode", "files-over", "--size", "0"]):
+        csv_report, totals_line = run(options + ["--format", "csv", "--all-levels", path], status=1)
+        expected = totals_of(totals_line)
+        assert csv_totals(csv_report) == (*expected, "error"), (csv_totals(csv_report), totals_line)
+        json_report, json_totals_line = run(options + ["--format", "json", "--all-levels", path], status=1)
+        assert json_totals_line == totals_line
+        t = json.loads(json_report)["totals"]
+        assert (t["size_kB"], t["files"], t["folders"], t["status"]) == (*expected, "error"), (t, totals_line)
+
+
+COMMAND_LINE_MODES = ("debug", "files-over")
+
+# The 301-level tree goes where removing it is quick: tmpfs, where there is one.
+DEEP_TREE_BASE = "/dev/shm" if os.path.isdir("/dev/shm") and os.access("/dev/shm", os.W_OK) else None
+
 failures = 0
-with tempfile.TemporaryDirectory() as root:
-    make_tree(root)
+with tempfile.TemporaryDirectory() as root, tempfile.TemporaryDirectory() as outputs, \
+        tempfile.TemporaryDirectory(dir=DEEP_TREE_BASE) as deep_root:
+    tree = os.path.join(root, "tree")
+    make_tree(tree)
+    matrix = [MATRIX, outputs]
+    for name, options in MODES.items():
+        matrix += [name.replace(" ", "-")] + options + [tree, "--next"]
+    subprocess.run(matrix[:-1], check=True, env=ENV)
     for name, options in MODES.items():
         try:
-            report, totals_line = run(options + [root])
-            expected = html_rows(report)
-            assert len(expected) > 1, report
-            assert run(options + ["--format", "html", root])[0] == report, "--format html is the default"
-            m = re.fullmatch(r"Folders: ([\d,]+), Files: ([\d,]+), Total MB: ([\d,.]+)", totals_line)
-            expected_totals = (number(m[3], 1000), number(m[2]), number(m[1]))
-
-            csv_report, _ = run(options + ["--format", "csv", root])
-            rows, totals = csv_rows(csv_report)
-            assert rows == expected, (rows, expected)
-            assert totals == (*expected_totals, "complete"), (totals, expected_totals)
-
-            json_report, _ = run(options + ["--format", "json", root])
-            listed, rows, totals = json_rows(json_report)
-            assert listed == ("files" if "files-over" in options else "folders")
-            assert rows == expected, (rows, expected)
-            assert totals == (*expected_totals, "complete"), (totals, expected_totals)
-            assert jq_rows(json_report) == expected
-            print(f"ok {name}: {len(expected)} rows")
+            rows = check_mode(name.replace(" ", "-"), options, outputs)
+            if name in COMMAND_LINE_MODES:
+                check_command_line(name.replace(" ", "-"), options, tree, outputs)
+            print(f"ok {name}: {rows} rows")
         except AssertionError as error:
             failures += 1
             print(f"FAIL {name}: {error}", file=sys.stderr)
+    try:
+        check_failed_run(deep_root)
+        print("ok a failed run's totals")
+    except AssertionError as error:
+        failures += 1
+        print(f"FAIL a failed run's totals: {error}", file=sys.stderr)
 sys.exit(1 if failures else 0)

@@ -4,6 +4,7 @@
 #include "CsvReportFormat.h"
 #include "DataTexts.h"
 #include "EngineTestHelpers.h"
+#include "HtmlReportFormat.h"
 #include "JsonReportFormat.h"
 #include "RecordedReport.h"
 #include "ReportByteStream.h"
@@ -15,6 +16,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -78,6 +86,34 @@ TEST(DataTexts, NumbersArePlainDigits)
     }
 }
 
+TEST(DataTexts, ExactSumsGiveEveryDigit)
+{
+    constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+    const auto sumOf = [](std::initializer_list<std::uint64_t> parts) {
+        ExactSum sum;
+        for (const std::uint64_t part : parts)
+            sum += ExactSum(part);
+        return sum;
+    };
+    const struct {
+        ExactSum sum;
+        std::string digits;
+    } cases[] = {
+        {ExactSum(), "0"},
+        {ExactSum(999'999'999), "999999999"},
+        {ExactSum(1'000'000'000), "1000000000"},
+        {ExactSum(9'007'199'254'740'993), "9007199254740993"}, // 2^53 + 1, no double holds it
+        {sumOf({9'223'372'036'854'775, 9'223'372'036'854'775, 1}), "18446744073709551"},
+        {sumOf({kMax, 1}), "18446744073709551616"}, // the carry into the upper half
+        {sumOf({kMax, kMax, 2}), "36893488147419103232"},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        DataTexts::appendNumber(out, c.sum);
+        EXPECT_EQ(out, c.digits);
+    }
+}
+
 // A tree with names that CSV must quote and names that are not UTF-8.
 struct AwkwardTree {
     TempTree tree;
@@ -99,11 +135,26 @@ struct FormatRun {
     CsvReportFormat csv{csvStream};
     JsonReportFormat json{jsonStream};
     RecordedReport recorded;
+    QString stripe;
+    HtmlReportFormat html{fx.view.document, cFormat(), stripe};
 
     explicit FormatRun(const std::string& root)
     {
         fx.view.directory = QString::fromStdString(root);
-        fx.scan->setReportFormats({&csv, &json, &recorded});
+        fx.scan->setReportFormats({&html, &csv, &json, &recorded});
+    }
+    // The recording written again.
+    std::string recordedCsv() const
+    {
+        StringByteStream again;
+        recorded.writeCsv(again);
+        return again.bytes;
+    }
+    std::string recordedJson() const
+    {
+        StringByteStream again;
+        recorded.writeJson(again);
+        return again.bytes;
     }
     QJsonObject parsedJson() const
     {
@@ -196,8 +247,131 @@ TEST(CsvAndJsonReports, AnErrorStillClosesTheDocumentAndTheErrorGoesOn)
     const QJsonObject totals = run.parsedJson()[QLatin1String("totals")].toObject();
     EXPECT_EQ(totals[QLatin1String("status")].toString(), QLatin1String("error"));
     EXPECT_EQ(totals[QLatin1String("error")].toString(), QLatin1String("Range check error"));
-    EXPECT_TRUE(run.csvStream.bytes.ends_with("totals,0,,0,0,,,,error\r\n")) << run.csvStream.bytes;
+    // The walk never got as far as the labels: no figures, as on the labels.
+    for (const char* figure : {"size_kB", "files", "folders"})
+        EXPECT_TRUE(totals[QLatin1String(figure)].isNull()) << figure;
+    EXPECT_TRUE(run.fx.view.numFiles.isEmpty());
+    EXPECT_TRUE(run.csvStream.bytes.ends_with("totals,,,,,,,,error\r\n")) << run.csvStream.bytes;
     EXPECT_TRUE(run.recorded.hasEnded());
+}
+
+// A label's figure as the data formats give it: the C locale's separators
+// and the megabytes' point taken out (so thousands of bytes), no leading
+// zeros. An empty label stays empty.
+std::string digitsOf(const QString& label)
+{
+    std::string digits = utf8(label);
+    std::erase(digits, ',');
+    std::erase(digits, '.');
+    const auto nonZero = digits.find_first_not_of('0');
+    return nonZero == std::string::npos ? digits.substr(0, 1) : digits.substr(nonZero);
+}
+
+TEST(CsvAndJsonReports, TheTotalsOfAFailedRunAreTheLabels)
+{
+    // 299 levels end the run at the deepest folder's roll-up, after the walk
+    // has counted its file; a small folder beside the chain is rolled up
+    // before or after the chain, as the listing gives them.
+    TempTree tree;
+    tree.folder("start");
+    tree.folder("start/small");
+    tree.file("start/small/f", 5000);
+    const int deepest = tree.chain("start", 298, "d");
+    ::close(::openat(deepest, "f", O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
+    ::close(deepest);
+    for (const bool mainOnly : {false, true}) {
+        FormatRun run(tree.path("start"));
+        run.fx.view.mainOnly = mainOnly;
+        EXPECT_THROW(run.fx.run(), ERangeError);
+
+        const std::string labels = digitsOf(run.fx.view.totSize) + ",," + digitsOf(run.fx.view.numFiles) + ","
+            + digitsOf(run.fx.view.numDirs) + ",,,,error\r\n";
+        EXPECT_TRUE(run.csvStream.bytes.ends_with("totals," + labels)) << run.csvStream.bytes << labels;
+        EXPECT_TRUE(run.recordedCsv().ends_with("totals," + labels));
+        const QJsonObject totals = run.parsedJson()[QLatin1String("totals")].toObject();
+        const auto jsonFigure = [&](const char* name) {
+            const QJsonValue value = totals[QLatin1String(name)];
+            return value.isNull() ? std::string() : std::to_string(value.toInteger());
+        };
+        EXPECT_EQ(jsonFigure("size_kB") + ",," + jsonFigure("files") + "," + jsonFigure("folders") + ",,,,error\r\n",
+                  labels);
+        EXPECT_EQ(run.recordedJson(), run.jsonStream.bytes);
+    }
+}
+
+TEST(CsvAndJsonReports, NamesKeepALeadingByteOrderMark)
+{
+    // "data" and "\uFEFFdata" are two folders, and every format tells them apart.
+    const std::string bom = "\xEF\xBB\xBF";
+    TempTree tree;
+    tree.folder("data");
+    tree.file("data/" + bom + "f", 7000);
+    tree.folder(bom + "data");
+    tree.file(bom + "data/f", 5000);
+    for (const bool filesOver : {false, true}) {
+        FormatRun run(tree.root());
+        run.fx.view.mainOnly = false;
+        run.fx.view.filesOver = filesOver;
+        run.fx.view.sizeText = QStringLiteral("0");
+        run.fx.run();
+
+        const std::vector<std::string> paths = filesOver
+            ? std::vector<std::string>{"./data/" + bom + "f", "./" + bom + "data/f"}
+            : std::vector<std::string>{"./data/", "./" + bom + "data/"};
+        const std::string html = utf8(run.fx.view.document.text());
+        for (const std::string& path : paths) {
+            EXPECT_NE(html.find("<td> " + path + " "), std::string::npos) << html;
+            EXPECT_NE(run.csvStream.bytes.find("," + path + ","), std::string::npos) << run.csvStream.bytes;
+            EXPECT_NE(run.jsonStream.bytes.find("\"path\":\"" + path + "\""), std::string::npos) << run.jsonStream.bytes;
+        }
+        // The text is the name's bytes: no second copy of them.
+        EXPECT_EQ(run.jsonStream.bytes.find("path_base64"), std::string::npos) << run.jsonStream.bytes;
+        // The window's recorded rows keep the mark when they are written again.
+        EXPECT_EQ(run.recordedCsv(), run.csvStream.bytes);
+        EXPECT_EQ(run.recordedJson(), run.jsonStream.bytes);
+    }
+}
+
+TEST(CsvAndJsonReports, SizesBeyondTheDigitsOfADoubleAreExact)
+{
+    // tmpfs takes sparse files up to 2^63 - 1 bytes (ext4 stops at 16 TiB).
+    struct statfs shm {};
+    if (::statfs("/dev/shm", &shm) != 0 || shm.f_type != 0x01021994 /* TMPFS_MAGIC */)
+        GTEST_SKIP() << "no tmpfs at /dev/shm for a sparse file of 2^63 - 1 bytes";
+    std::string root = "/dev/shm/treeweigh-huge-XXXXXX";
+    ASSERT_NE(::mkdtemp(root.data()), nullptr);
+    struct Removed {
+        std::string root;
+        ~Removed() { std::filesystem::remove_all(root); }
+    } removed{root};
+    constexpr long long kHuge = std::numeric_limits<long long>::max();
+    for (const char* name : {"/a", "/b", "/c"}) {
+        const int file = ::open((root + name).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+        ASSERT_GE(file, 0);
+        ASSERT_EQ(::ftruncate(file, kHuge), 0);
+        ::close(file);
+    }
+    // 9223372036854775 thousands each; a double holds ...776, and the
+    // three add up to 27670116110564325, beyond what a double keeps.
+    for (const bool filesOver : {false, true}) {
+        FormatRun run(root);
+        run.fx.view.filesOver = filesOver;
+        run.fx.view.sizeText = QStringLiteral("0");
+        run.fx.run();
+
+        const std::string& csv = run.csvStream.bytes;
+        if (filesOver)
+            EXPECT_NE(csv.find("file,9223372036854775,,,,./a,,,\r\n"), std::string::npos) << csv;
+        else
+            EXPECT_NE(csv.find("folder,27670116110564325,Main,3,0,"), std::string::npos) << csv;
+        EXPECT_TRUE(csv.ends_with("totals,27670116110564325,,3,0,,,,complete\r\n")) << csv;
+        const std::string& json = run.jsonStream.bytes;
+        if (filesOver)
+            EXPECT_NE(json.find("{\"kind\":\"file\",\"size_kB\":9223372036854775,"), std::string::npos) << json;
+        EXPECT_NE(json.find("\"totals\":{\"size_kB\":27670116110564325,\"files\":3,"), std::string::npos) << json;
+        EXPECT_EQ(run.recordedCsv(), csv);
+        EXPECT_EQ(run.recordedJson(), json);
+    }
 }
 
 TEST(RecordedReport, WritesTheSameBytesAsTheDirectStreams)

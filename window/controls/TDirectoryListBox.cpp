@@ -1,6 +1,7 @@
 #include "TDirectoryListBox.h"
 
 #include "ProgramIdentity.h"
+#include "Utf8Text.h"
 
 #include <QFile>
 #include <QFileIconProvider>
@@ -46,10 +47,10 @@ public:
 };
 
 // What a line shows of a name or path: the bytes read as UTF-8, those that
-// are not as U+FFFD.
+// are not as U+FFFD, every character kept.
 QString shownText(const QByteArray& bytes)
 {
-    return QString::fromUtf8(bytes);
+    return Utf8Text::decode(std::string_view(bytes.constData(), std::size_t(bytes.size())));
 }
 
 // `path` made absolute, without "." and ".." steps or doubled slashes.
