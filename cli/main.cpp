@@ -30,8 +30,8 @@ namespace {
 
 // Ctrl-C, and a request to end (SIGTERM, or SIGHUP when the terminal goes),
 // is not handled asynchronously by the walk: the signals stay blocked in
-// every thread but one of their own, which takes them as they come, and the
-// walk asks at its event points whether one came, the way the window's event
+// every thread, a thread of their own takes them as they come, and the walk
+// asks at its event points whether one came, the way the window's event
 // loop would take a click on Abort. The walk stops, the report is completed,
 // and the exit code tells which signal it was.
 //
