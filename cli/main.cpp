@@ -18,62 +18,103 @@
 #include <pthread.h>
 #include <signal.h>
 
-#include <chrono>
+#include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <thread>
 
 namespace {
 
 // Ctrl-C, and a request to end (SIGTERM, or SIGHUP when the terminal goes),
-// is not handled asynchronously: the signals stay blocked and pending until
-// an event point asks for them, the way the window's event loop would take a
-// click on Abort. The walk stops, the report is completed, and the exit code
-// tells which signal it was. A second one then ends the program at once.
+// is not handled asynchronously by the walk: the signals stay blocked in
+// every thread, a thread of their own takes them as they come, and the walk
+// asks at its event points whether one came, the way the window's event
+// loop would take a click on Abort. The walk stops, the report is completed,
+// and the exit code tells which signal it was.
+//
+// A second one ends the program at once, whatever the walk or its helpers
+// are waiting for (storage that answers a read a minute): a line on stderr
+// says the report was cut short, and the exit code tells the second signal.
+// What stdout's buffer holds is written first only to a regular file, and
+// only when the walk is not writing to it itself: a pipe or a terminal can
+// block the write for as long as its reader does not read, and the point of
+// the second signal is to end now.
 class StopSignals {
 public:
     StopSignals()
+        : m_stderrShowsProgress(::isatty(STDERR_FILENO) != 0)
     {
         sigemptyset(&m_set);
         for (const int stopSignal : {SIGINT, SIGTERM, SIGHUP})
             sigaddset(&m_set, stopSignal);
+        // Threads started from here on (the look-ahead's helpers, this
+        // one's waiter) begin with them blocked too.
         pthread_sigmask(SIG_BLOCK, &m_set, nullptr);
+        m_waiter = std::thread([this] { takeSignals(); });
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+    // The waiter is woken by a signal sent to it alone.
+    ~StopSignals()
+    {
+        m_closing = true;
+        pthread_kill(m_waiter.native_handle(), SIGHUP);
+        m_waiter.join();
     }
 
-    bool requested()
-    {
-        if (m_received != 0)
-            return true;
-        const auto now = std::chrono::steady_clock::now();
-        if (now - m_lastAsked < std::chrono::milliseconds(5))
-            return false;
-        m_lastAsked = now;
-        return take();
-    }
+    bool requested() const { return m_received.load(std::memory_order_relaxed) != 0; }
 
-    // After the run: a signal that came after the last event point counts too.
-    int received()
-    {
-        if (m_received == 0)
-            take();
-        return m_received;
-    }
+    // The first signal, also one that came after the last event point; 0 for none.
+    int received() const { return m_received.load(); }
 
 private:
-    bool take()
+    void takeSignals()
     {
-        const timespec immediately{};
-        if (const int taken = sigtimedwait(&m_set, nullptr, &immediately); taken > 0) {
-            m_received = taken;
-            pthread_sigmask(SIG_UNBLOCK, &m_set, nullptr);
+        for (;;) {
+            int taken = 0;
+            if (sigwait(&m_set, &taken) != 0 || m_closing)
+                return;
+            int none = 0;
+            if (!m_received.compare_exchange_strong(none, taken))
+                endAtOnce(taken);
         }
-        return m_received != 0;
     }
 
+    [[noreturn]] void endAtOnce(int stopSignal) const
+    {
+        struct stat out {};
+        if (::fstat(STDOUT_FILENO, &out) == 0 && S_ISREG(out.st_mode) && ftrylockfile(stdout) == 0)
+            std::fflush(stdout);
+        static constexpr char kClear[] = "\r\033[K";
+        static constexpr char kLine[] = "treeweigh-report: stopped by a second signal; the report was cut short\n";
+        if (m_stderrShowsProgress)
+            writeAll(kClear, sizeof kClear - 1);
+        writeAll(kLine, sizeof kLine - 1);
+        ::_exit(128 + stopSignal);
+    }
+
+    static void writeAll(const char* text, std::size_t size)
+    {
+        while (size > 0) {
+            const ssize_t written = ::write(STDERR_FILENO, text, size);
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                return;
+            text += written;
+            size -= static_cast<std::size_t>(written);
+        }
+    }
+
+    const bool m_stderrShowsProgress;
     sigset_t m_set{};
-    int m_received = 0;
-    std::chrono::steady_clock::time_point m_lastAsked{};
+    std::atomic<int> m_received = 0;
+    std::atomic<bool> m_closing = false;
+    std::thread m_waiter;
 };
 
 void printError(const QString& message)

@@ -25,15 +25,18 @@ QString subfolderPath(const QString& parent, QStringView name)
 
 } // namespace
 
-// An entry's bytes as the run counts them: its length, or under diskUsage
-// the space it takes on disk, a file with several links counted at its first.
-std::int64_t TreeWeighScan::sizeOf(const FolderEntry& entry)
+// An entry's bytes: its length, or under diskUsage the space it takes on disk.
+std::int64_t TreeWeighScan::sizeOf(const FolderEntry& entry) const
 {
-    if (!m_walkOptions.diskUsage)
-        return entry.size;
-    if (entry.linkCount > 1 && !m_hardLinkedFiles.firstMeeting(entry.device, entry.inode))
-        return 0;
-    return entry.diskSize;
+    return m_walkOptions.diskUsage ? entry.diskSize : entry.size;
+}
+
+// Under diskUsage a file with several links is counted at the first of them
+// only: records the file as met, and tells whether it was met before.
+bool TreeWeighScan::recordLinkMetBefore(const FolderEntry& entry)
+{
+    return m_walkOptions.diskUsage && entry.linkCount > 1
+        && !m_hardLinkedFiles.recordMeeting(entry.device, entry.inode);
 }
 
 QString TreeWeighScan::relativePath(const QString& path, QStringView name) const
@@ -67,7 +70,7 @@ Real TreeWeighScan::SubTreeWeigh(const QString& cStartFrom, FolderSource& source
     FolderEntry entry;
     while (!bAbort && listing->next(entry)) {
         // Size in whole thousands of bytes, before the name is looked at.
-        const std::int64_t thousands = sizeOf(entry) / 1000;
+        const std::int64_t thousands = recordLinkMetBefore(entry) ? 0 : sizeOf(entry) / 1000;
         const Real k = static_cast<Real>(thousands);
         const ExactSum exactK(static_cast<std::uint64_t>(thousands));
         if (!m_view.filesOverChecked() || k > nMinSize) {

@@ -9,8 +9,8 @@
 // their number, not with the walk's.
 class HardLinkedFiles {
 public:
-    // True the first time the file (device, inode) is met.
-    bool firstMeeting(std::uint64_t device, std::uint64_t inode)
+    // Records the file (device, inode) as met; true when it was not met before.
+    bool recordMeeting(std::uint64_t device, std::uint64_t inode)
     {
         return m_met.insert(Identity{device, inode}).second;
     }

@@ -91,7 +91,8 @@ private:
             (format->*write)(row);
     }
     QString relativePath(const QString& path, QStringView name = {}) const;
-    std::int64_t sizeOf(const FolderEntry& entry);
+    std::int64_t sizeOf(const FolderEntry& entry) const;
+    bool recordLinkMetBefore(const FolderEntry& entry);
     void writeFolderRowAndClear(Real nRollUpSize, const ExactSum& exactRollUpSize, std::int16_t nThisLevel,
                                 const QString& cDirName);
     void showTotals();

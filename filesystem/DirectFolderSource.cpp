@@ -16,12 +16,13 @@ public:
         if (!m_listing.next(entry))
             return false;
         m_lastName = entry.name.data();
+        m_lastInode = entry.inode;
         return true;
     }
 
     std::unique_ptr<OpenFolder> openSubfolder() override
     {
-        return std::make_unique<DirectlyOpenFolder>(m_listing.subfolder(m_lastName));
+        return std::make_unique<DirectlyOpenFolder>(m_listing.subfolder(m_lastName, m_lastInode));
     }
 
     int resourceError() const override { return m_listing.resourceError(); }
@@ -30,6 +31,7 @@ public:
 private:
     FolderListing m_listing;
     const char* m_lastName = nullptr;
+    std::uint64_t m_lastInode = 0;
 };
 
 } // namespace

@@ -20,6 +20,7 @@ bool FolderContents::next(FolderEntry& entry)
         entry.name = std::string_view(m_snapshot->names.data() + item.nameOffset, item.nameLength);
         entry.facts() = item.facts;
         m_lastName = entry.name.data();
+        m_lastInode = entry.inode;
         m_lastTask = item.task.get();
         return true;
     }
@@ -27,11 +28,12 @@ bool FolderContents::next(FolderEntry& entry)
     if (m_snapshot->complete || !m_snapshot->listing.next(entry))
         return false;
     m_lastName = entry.name.data();
+    m_lastInode = entry.inode;
     return true;
 }
 
 std::unique_ptr<OpenFolder> FolderContents::openSubfolder()
 {
     return std::make_unique<FolderContents>(
-        m_reader, m_reader.open(m_snapshot->listing.subfolder(m_lastName), m_lastTask));
+        m_reader, m_reader.open(m_snapshot->listing.subfolder(m_lastName, m_lastInode), m_lastTask));
 }

@@ -28,5 +28,6 @@ private:
     std::shared_ptr<FolderSnapshot> m_snapshot;
     std::size_t m_next = 0;
     const char* m_lastName = nullptr;
+    std::uint64_t m_lastInode = 0;
     FolderTask* m_lastTask = nullptr; // the look-ahead's record of the last entry, if any
 };

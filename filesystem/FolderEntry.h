@@ -11,7 +11,7 @@ struct EntryFacts {
     // From the same lstat, for entries that are not folders (0 otherwise):
     std::int64_t diskSize = 0;   // the space it takes on disk (st_blocks * 512)
     std::uint64_t device = 0;    // with `inode`, which file it is
-    std::uint64_t inode = 0;
+    std::uint64_t inode = 0;     // for a folder too: the inode its parent's listing gives (d_ino)
     std::uint32_t linkCount = 0; // hard links to it
     int statError = 0;           // why it could not be lstat-ed (its sizes then read 0), else 0
 

@@ -64,9 +64,38 @@ int openWithinTheMount(int parentFd, const char* name, int flags)
     return -1;
 }
 
+// Whether the open folder `fd` is the folder `parentFd` or one of the
+// `parents` - 1 folders above it: a loop. Asked only of a folder reached
+// through a mount, for within one mount folders make a tree. Each step up
+// goes through "..", which leads back through a mount the way the walk came.
+bool isAmongItsParents(int fd, int parentFd, std::uint32_t parents)
+{
+    struct stat folder {};
+    if (parents == 0 || ::fstat(fd, &folder) != 0)
+        return false;
+    UniqueFd above;
+    int at = parentFd;
+    for (std::uint32_t i = 0; i < parents; ++i) {
+        struct stat st {};
+        if (::fstat(at, &st) != 0)
+            return false;
+        if (st.st_dev == folder.st_dev && st.st_ino == folder.st_ino)
+            return true;
+        if (i + 1 == parents)
+            break;
+        UniqueFd next(::openat(at, "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (!next.valid())
+            return false;
+        above = std::move(next);
+        at = above.get();
+    }
+    return false;
+}
+
 } // namespace
 
 FolderListing::FolderListing(const FolderLocation& where)
+    : m_depth(where.depth)
 {
     const bool mayBeAnotherFileSystem = openFolder(where);
     if (where.rules)
@@ -75,16 +104,18 @@ FolderListing::FolderListing(const FolderLocation& where)
 
 // A subfolder on its parent's mount lies on the parent's file system, which
 // is no pseudo file system (the parent was listed): only where a mount is
-// crossed does the file system need to be asked what it is. The start
-// folder, reached by a path, is always asked. True when the folder was asked,
-// that is when it may lie on another file system than its parent.
+// crossed does the file system need to be asked what it is, and whether the
+// folder is one the walk is inside (a loop). The start folder, reached by a
+// path, is always asked. A folder that loops lists as empty. True when the
+// folder was asked, that is when it may lie on another file system than its
+// parent.
 bool FolderListing::openFolder(const FolderLocation& where)
 {
     const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (where.isStart ? 0 : O_NOFOLLOW);
     if (!where.isStart) {
         UniqueFd fd(openWithinTheMount(where.parentFd, where.name, flags));
         if (fd.valid()) {
-            m_fd = std::move(fd);
+            keepOnItsParentsMount(std::move(fd), where);
             return false;
         }
         if (errno != EXDEV && errno != ENOSYS) {
@@ -93,11 +124,40 @@ bool FolderListing::openFolder(const FolderLocation& where)
         }
     }
     UniqueFd fd(::openat(where.parentFd, where.name, flags));
-    if (!fd.valid())
+    if (!fd.valid()) {
         stopFor(errno);
-    else if (!PseudoFileSystems::contains(fd.get()))
-        m_fd = std::move(fd);
+        return true;
+    }
+    if (PseudoFileSystems::contains(fd.get()))
+        return true;
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) {
+        keepOnItsParentsMount(std::move(fd), where);
+        return true;
+    }
+    // Where openat2 cannot be had, every folder comes here: one whose
+    // device and inode are those its parent listed is on the parent's mount.
+    if (!where.isStart && st.st_dev == where.parentDevice && st.st_ino == where.listedInode) {
+        keepOnItsParentsMount(std::move(fd), where);
+        return true;
+    }
+    if (!where.isStart && isAmongItsParents(fd.get(), where.parentFd, where.depth))
+        return true;
+    m_device = st.st_dev;
+    m_trail = std::make_shared<const MountTrail>(MountTrail{st.st_dev, st.st_ino, where.trail});
+    m_fd = std::move(fd);
     return true;
+}
+
+// Keeps a folder on its parent's mount, unless it loops back to a folder of
+// the trail.
+void FolderListing::keepOnItsParentsMount(UniqueFd fd, const FolderLocation& where)
+{
+    if (MountTrail::holds(where.trail.get(), where.parentDevice, where.listedInode))
+        return;
+    m_device = where.parentDevice;
+    m_trail = where.trail;
+    m_fd = std::move(fd);
 }
 
 // Takes over what the rules need from the parent; a folder on another file
@@ -107,13 +167,10 @@ void FolderListing::applyRules(const FolderLocation& where, bool mayBeAnotherFil
     m_rules = where.rules;
     m_startDevice = where.startDevice;
     if (m_rules->oneFileSystem && mayBeAnotherFileSystem && m_fd.valid()) {
-        struct stat st {};
-        if (::fstat(m_fd.get(), &st) == 0) {
-            if (where.isStart)
-                m_startDevice = st.st_dev;
-            else if (st.st_dev != m_startDevice)
-                m_fd.reset();
-        }
+        if (where.isStart)
+            m_startDevice = m_device;
+        else if (m_device != m_startDevice)
+            m_fd.reset();
     }
     if (m_rules->excludes.needPaths()) {
         if (where.isStart) {
@@ -170,6 +227,7 @@ bool FolderListing::next(FolderEntry& entry)
         entry.name = std::string_view(name);
         entry.facts() = {};
         entry.isFolder = record->d_type == DT_DIR;
+        entry.inode = record->d_ino;
         if (entry.isDotOrDotDot()) {
             entry.isFolder = true;
             return true;
@@ -191,6 +249,10 @@ bool FolderListing::next(FolderEntry& entry)
             return true;
         }
         entry.isFolder = S_ISDIR(st.st_mode);
+        // A file mounted here from another file system, when the walk keeps
+        // to one: left out like an excluded entry.
+        if (!entry.isFolder && m_rules && m_rules->oneFileSystem && st.st_dev != m_startDevice)
+            continue;
         if (!entry.isFolder) {
             entry.size = static_cast<std::int64_t>(st.st_size);
             entry.diskSize = static_cast<std::int64_t>(st.st_blocks) * 512;

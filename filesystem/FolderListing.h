@@ -16,8 +16,12 @@
 // ends there and keeps the error for its reader to act on. Any other error
 // that keeps the folder from being listed (a permission, an I/O error) is kept
 // too, for the walk to tell; a folder that went away while it was read is not
-// an error. Under WalkRules, an excluded entry is skipped as if it were not
-// there, and a folder on another file system lists as empty.
+// an error. A folder reached through a mount that is the very folder (device
+// and inode) of one the walk is inside lists as empty too: a bind mount of a
+// folder inside itself is a loop, counted as a folder but not entered. Under
+// WalkRules, an excluded entry is skipped as if it were not there; a folder
+// on another file system lists as empty, and a file on another file system
+// (one mounted over a file) is skipped.
 class FolderListing {
 public:
     explicit FolderListing(const FolderLocation& where);
@@ -36,16 +40,18 @@ public:
     // The errno that kept this folder from being opened or listed whole, else 0.
     int readError() const { return m_readError; }
 
-    // Where the subfolder `name` (one of this folder's entries) is opened.
-    FolderLocation subfolder(const char* name) const
+    // Where the subfolder `name` (one of this folder's entries, listed with
+    // `inode`) is opened.
+    FolderLocation subfolder(const char* name, std::uint64_t inode) const
     {
-        return FolderLocation{fd(), name, false, m_rules, m_path, m_startDevice};
+        return FolderLocation{fd(), name, false, m_rules, m_path, m_startDevice, m_depth + 1, m_device, inode, m_trail};
     }
 
 private:
     bool fill();
     bool stopFor(int error);
     bool openFolder(const FolderLocation& where);
+    void keepOnItsParentsMount(UniqueFd fd, const FolderLocation& where);
     void applyRules(const FolderLocation& where, bool mayBeAnotherFileSystem);
     bool excluded(const char* name);
 
@@ -60,4 +66,7 @@ private:
     std::string m_path; // from the start folder, "./a/": only when the rules match paths
     std::string m_scratch;
     dev_t m_startDevice = 0;
+    std::uint32_t m_depth = 0; // folders above this one, up to the start folder
+    dev_t m_device = 0;        // this folder's
+    std::shared_ptr<const MountTrail> m_trail;
 };

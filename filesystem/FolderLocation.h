@@ -1,5 +1,9 @@
 #pragma once
 
+#include "MountTrail.h"
+
+#include <cstdint>
+#include <memory>
 #include <string_view>
 #include <sys/types.h>
 
@@ -19,4 +23,13 @@ struct FolderLocation {
     const WalkRules* rules = nullptr;
     std::string_view parentPath = {}; // "./a/", when the rules match paths
     dev_t startDevice = 0;            // when the rules keep to one file system
+
+    // Folders between the start folder and this one's parent, both included:
+    // how far up a folder reached through a mount may be one it is inside.
+    std::uint32_t depth = 0;
+    // What the parent knows of where it is, to tell a loop: its device, the
+    // inode its listing gave for this folder (d_ino), its trail of mounts.
+    dev_t parentDevice = 0;
+    std::uint64_t listedInode = 0;
+    std::shared_ptr<const MountTrail> trail = {};
 };

@@ -31,24 +31,38 @@ std::size_t openDescriptors()
     return open;
 }
 
+// Raises the soft limit of descriptors to the hard one: each folder read
+// ahead holds its descriptor until the walk is past it, so allow as many as
+// the system lets this process have.
+void raiseDescriptorLimit()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max)
+        return;
+    limit.rlim_cur = limit.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+}
+
 // Descriptors this process may still open: its limit less those open now.
 std::size_t freeDescriptors()
 {
     rlimit limit{};
     if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
         return std::numeric_limits<std::size_t>::max();
-    // Each folder read ahead holds its descriptor until the walk is past it:
-    // allow as many as the system lets this process have.
-    if (limit.rlim_cur < limit.rlim_max) {
-        limit.rlim_cur = limit.rlim_max;
-        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
-            ::getrlimit(RLIMIT_NOFILE, &limit);
-    }
     if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= std::numeric_limits<std::size_t>::max())
         return std::numeric_limits<std::size_t>::max();
     const auto allowed = static_cast<std::size_t>(limit.rlim_cur);
     const std::size_t open = openDescriptors();
     return allowed > open ? allowed - open : 0;
+}
+
+// The bound of folders read ahead: half of the free descriptors at most, the
+// other half staying for the folders open on the walk's path and the
+// program's own; the limit is raised first.
+std::size_t foldersAheadAllowed()
+{
+    raiseDescriptorLimit();
+    return std::min(LookAheadReader::kMaxFoldersAhead, freeDescriptors() / 2);
 }
 
 // A read of a folder from a warm cache takes tens of microseconds; one that
@@ -61,14 +75,6 @@ constexpr std::chrono::nanoseconds kWindowTime = std::chrono::milliseconds(10);
 // Blocks a window must hold at the least to tell of the storage: one cut short
 // by time can hold a single slow read, and one block tells nothing.
 constexpr long kFewestBlocks = 4;
-
-// What the kernel accounts to the calling thread, as far as a helper judges
-// its reads by it.
-struct ThreadAccount {
-    std::chrono::nanoseconds cpu;          // CPU time used, to the nanosecond
-    std::chrono::nanoseconds waitedForCpu; // ready to run, waiting for a CPU
-    long blocks = 0;                       // times it gave up its CPU to wait
-};
 
 // This thread's account; none where the kernel keeps no part of it. The
 // waits for a CPU come from the scheduler's account, whose running time lags
@@ -107,6 +113,9 @@ std::optional<ThreadAccount> threadAccount()
 // a dozen blocks in 64 reads at the most where measured) are not a storage
 // that more requests at once would help with.
 struct LookAheadReader::ReadWatch {
+    explicit ReadWatch(const LookAheadTuning& readerTuning) : tuning(readerTuning) {}
+
+    const LookAheadTuning& tuning;
     bool slow = false;            // the last read took long
     bool waitsOnStorage = false;  // as the last window found
     bool windowEnded = false;     // the last read ended a window
@@ -118,7 +127,7 @@ struct LookAheadReader::ReadWatch {
     void begin()
     {
         if (!before)
-            before = threadAccount();
+            before = account();
         start = std::chrono::steady_clock::now();
     }
     void end()
@@ -134,7 +143,7 @@ struct LookAheadReader::ReadWatch {
         // CPU, and so never makes the reads look more asleep than they were.
         // Blocks between reads (waiting for the lock or for work) count too:
         // they can only make the storage look slower, never faster.
-        const std::optional<ThreadAccount> now = threadAccount();
+        const std::optional<ThreadAccount> now = account();
         if (now && before) {
             const auto slept = readTime - (now->cpu - before->cpu) - (now->waitedForCpu - before->waitedForCpu);
             const long blocks = now->blocks - before->blocks;
@@ -146,13 +155,17 @@ struct LookAheadReader::ReadWatch {
     }
     // Read one folder at a time, each handed over as soon as it is read.
     bool singly() const { return slow || waitsOnStorage; }
+
+private:
+    std::optional<ThreadAccount> account() const
+    {
+        return tuning.helperAccount ? tuning.helperAccount() : threadAccount();
+    }
 };
 
 LookAheadReader::LookAheadReader(LookAheadTuning tuning)
     : m_tuning(std::move(tuning))
-    // Half of the free descriptors at most are read ahead; the other half
-    // stays for the folders open on the walk's path and the program's own.
-    , m_maxFoldersAhead(std::min(kMaxFoldersAhead, freeDescriptors() / 2))
+    , m_maxFoldersAhead(foldersAheadAllowed())
 {
     const Lock lock(m_mutex);
     const std::size_t initial = std::min(std::max<std::size_t>(m_tuning.initialHelpers, 1), m_tuning.maxHelpers);
@@ -211,6 +224,12 @@ std::size_t LookAheadReader::foldersReadByHelper() const
     return m_readByHelper;
 }
 
+std::size_t LookAheadReader::entriesAhead() const
+{
+    const Lock lock(m_mutex);
+    return m_entriesAhead;
+}
+
 std::size_t LookAheadReader::maxFoldersAhead() const
 {
     const Lock lock(m_mutex);
@@ -246,7 +265,7 @@ bool LookAheadReader::claim(Claim& claim)
 void LookAheadReader::readClaimed(Claim& claim, std::size_t budget) const
 {
     try {
-        claim.snapshot = std::make_shared<FolderSnapshot>(claim.parent->listing.subfolder(claim.task->name));
+        claim.snapshot = std::make_shared<FolderSnapshot>(claim.parent->listing.subfolder(claim.task->name, claim.task->inode));
         claim.snapshot->read(budget, &m_stop);
     } catch (const std::bad_alloc&) {
         claim.snapshot.reset();
@@ -298,9 +317,11 @@ bool LookAheadReader::readTask(Lock& lock, const std::shared_ptr<FolderTask>& ta
     if (!claim(one))
         return false;
     task->listingBegun = true;
+    m_entriesReserved += budget;
     lock.unlock();
     readClaimed(one, budget);
     lock.lock();
+    m_entriesReserved -= budget;
     const bool kept = publish(one);
     if (m_walkWaiting)
         m_changed.notify_all();
@@ -312,7 +333,8 @@ bool LookAheadReader::readTask(Lock& lock, const std::shared_ptr<FolderTask>& ta
 std::size_t LookAheadReader::claimBatch(Batch& batch, std::size_t most)
 {
     batch.size = 0;
-    while (batch.size < std::min(most, batch.claims.size()) && underCaps()) {
+    // At least one entry for each folder of the batch.
+    while (batch.size < std::min({most, batch.claims.size(), entriesFree()}) && underCaps()) {
         std::shared_ptr<FolderTask> task = nextPendingTask();
         if (!task)
             break;
@@ -352,6 +374,7 @@ void LookAheadReader::readBatch(std::span<Claim> batch, std::size_t budget, Read
 void LookAheadReader::publishBatch(Batch& batch)
 {
     const std::span<Claim> taken = batch.taken();
+    m_entriesReserved -= batch.budget * batch.size;
     for (auto next = taken.rbegin(); next != taken.rend(); ++next) {
         try {
             if (publish(*next))
@@ -436,6 +459,7 @@ void LookAheadReader::addChildren(const std::shared_ptr<FolderSnapshot>& snapsho
         item.task = std::shared_ptr<FolderTask>(tasks, &(*tasks)[index]);
         item.task->parent = snapshot;
         item.task->name = snapshot->names.data() + item.nameOffset;
+        item.task->inode = item.facts.inode;
         item.task->parentPlace = place;
         item.task->index = index;
         children.push_back(Pending{place, index, item.task});
@@ -462,7 +486,7 @@ void LookAheadReader::wakeHelpers()
 
 void LookAheadReader::helperLoop()
 {
-    ReadWatch watch;
+    ReadWatch watch(m_tuning);
     Batch batch;
     std::vector<std::shared_ptr<FolderSnapshot>> retired;
     Lock lock(m_mutex);
@@ -477,8 +501,12 @@ void LookAheadReader::helperLoop()
             --m_idleHelpers;
             continue;
         }
-        // The entries still allowed ahead, shared among the batch.
-        const std::size_t budget = std::max<std::size_t>(1, (kMaxEntriesAhead - m_entriesAhead) / batch.size);
+        // The entries still allowed ahead, a share for each helper shared
+        // among the batch, and held for it until it is published: helpers
+        // reading at once never read more between them.
+        const std::size_t budget = std::max<std::size_t>(1, entriesFree() / (batch.size * m_helpers.size()));
+        batch.budget = budget;
+        m_entriesReserved += budget * batch.size;
         lock.unlock();
         readBatch(batch.taken(), budget, watch);
         lock.lock();
@@ -505,7 +533,7 @@ std::shared_ptr<FolderSnapshot> LookAheadReader::open(const FolderLocation& wher
         // reads answer at once; or wait.
         const std::shared_ptr<FolderTask> other = underCaps() && !m_readsAreSlow ? nextPendingTask() : nullptr;
         if (other) {
-            readTask(lock, other, kMaxEntriesAhead - m_entriesAhead);
+            readTask(lock, other, std::max<std::size_t>(1, entriesFree() / (m_helpers.size() + 1)));
         } else {
             m_walkWaiting = true;
             m_changed.wait(lock, [task] { return task->state != FolderTask::State::Reading; });

@@ -23,6 +23,7 @@ struct FolderTask {
 
     std::weak_ptr<FolderSnapshot> parent;
     const char* name = nullptr; // in the parent's names
+    std::uint64_t inode = 0;    // as the parent's listing gave it
     // Where it comes in the walk's order: its parent's place and its index
     // among the parent's subfolders.
     std::shared_ptr<const WalkPlace> parentPlace;
@@ -89,6 +90,7 @@ public:
 
     // Figures for tests and benchmarks.
     std::size_t foldersReadByHelper() const;
+    std::size_t entriesAhead() const; // read ahead and not yet taken by the walk
     std::size_t maxFoldersAhead() const;
     std::size_t helpersStarted() const;
     // Every helper waits, with nothing it may take: all was read that may
@@ -113,6 +115,7 @@ private:
     struct Batch {
         std::array<Claim, kHelperBatch> claims;
         std::size_t size = 0;
+        std::size_t budget = 0; // entries each claim may read
         std::span<Claim> taken() { return {claims.data(), size}; }
     };
 
@@ -138,14 +141,17 @@ private:
     void handOverRetired(); // the walk's thread, with the lock held
     void freeRetired(Lock& lock, std::vector<std::shared_ptr<FolderSnapshot>>& spare); // a helper
     void wakeHelpers(); // with the lock held
+    // Entries that may still be read ahead, beyond those read and those
+    // held for reads in flight.
+    std::size_t entriesFree() const { return kMaxEntriesAhead - m_entriesAhead - m_entriesReserved; }
     bool underCaps() const
     {
-        return m_entriesAhead < kMaxEntriesAhead && m_foldersAhead + m_readsInFlight < m_maxFoldersAhead;
+        return entriesFree() > 0 && m_foldersAhead + m_readsInFlight < m_maxFoldersAhead;
     }
     // Room for a quarter of the bounds: what wakes a helper that found them reached.
     bool helpersHaveWork() const
     {
-        return !m_pending.empty() && m_entriesAhead + kMaxEntriesAhead / 4 < kMaxEntriesAhead
+        return !m_pending.empty() && entriesFree() > kMaxEntriesAhead / 4
             && m_foldersAhead + m_readsInFlight + m_maxFoldersAhead / 4 < m_maxFoldersAhead;
     }
 
@@ -176,6 +182,7 @@ private:
     std::vector<std::shared_ptr<FolderSnapshot>> m_retiring;
     std::vector<std::shared_ptr<FolderSnapshot>> m_retired;
     std::size_t m_entriesAhead = 0; // in folders read but not yet taken by the walk
+    std::size_t m_entriesReserved = 0; // the budgets of reads in flight
     std::size_t m_foldersAhead = 0;
     std::size_t m_maxFoldersAhead = kMaxFoldersAhead;
     std::size_t m_readsInFlight = 0; // folders being read for the look-ahead, each with a descriptor

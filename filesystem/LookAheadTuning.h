@@ -1,7 +1,10 @@
 #pragma once
 
+#include "ThreadAccount.h"
+
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 // How a look-ahead reads: how many helper threads it may run and which
@@ -24,4 +27,9 @@ struct LookAheadTuning {
     // Runs on a helper before each folder it reads, with the folder's name
     // (tests: storage that is slow to answer).
     std::function<void(std::string_view name)> beforeHelperRead;
+    // What a helper's thread has been accounted so far, in place of the
+    // kernel's account (tests: storage and a scheduler made up, so that
+    // when more helpers start depends on the reads alone). Called on the
+    // helper itself.
+    std::function<std::optional<ThreadAccount>()> helperAccount;
 };

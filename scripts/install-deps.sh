@@ -22,6 +22,8 @@ packages=(
   help2man dpkg-dev groff-base desktop-file-utils appstream lintian
   # the CSV and JSON reports are read back by a test with python3 and jq
   python3 jq
+  # the signal tests mount storage of their own that never answers (FUSE)
+  fuse3 libfuse3-dev
 )
 
 missing=()

@@ -1,5 +1,6 @@
 // treeweigh-report end to end: a real process over real temporary trees.
 
+#include "PendingSignals.h"
 #include "ProgramIdentity.h"
 #include "SanitizerBuild.h"
 #include "TempTree.h"
@@ -200,8 +201,8 @@ TEST_F(TreeWeighReport, InterruptTerminateAndHangUpAreTheAbortCommand)
         const ProcessResult r = runReport({"--all-levels", tree.path("wide")}, [signal](pid_t pid, int out) {
             pollfd p{out, POLLIN, 0};
             ::poll(&p, 1, 10000); // the first block of the report has been written
-            ::usleep(200000);
             ::kill(pid, signal);
+            waitUntilSignalTaken(pid, signal); // before the walk can go on
         });
         EXPECT_EQ(r.exitCode, 128 + signal) << r.err;
         EXPECT_TRUE(r.out.ends_with(kFooter)) << "the report is completed after the abort, signal " << signal;

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -184,10 +185,14 @@ const Helpers kHelpers[] = {{"OneHelperBatchesCutShort", 1, 1, 1500},
 INSTANTIATE_TEST_SUITE_P(Helpers, ManyHelpers, ::testing::ValuesIn(kHelpers),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// How reads behave, as a made-up account of each helper's thread tells it,
+// in place of the kernel's: when more helpers start then depends on the
+// reads alone, not on how busy the machine is.
 struct StorageCase {
     const char* name;
-    int sleepEvery; // the first read sleeps, and then every this many
-    int sleepMicroseconds;
+    int blockEvery;        // a read blocks on the storage once every this many (the first one included)
+    int sleepMicroseconds; // and a blocking read takes this long in fact
+    bool busyCpu;          // the account says each read waited long for a CPU
     std::size_t fewestHelpers, mostHelpers;
 };
 
@@ -206,11 +211,20 @@ TEST_P(HelpersForTheStorage, MoreStartOnlyWhileReadsWaitOnIt)
     const std::string start = tree.path("t");
     LookAheadTuning tuning;
     tuning.maxHelpers = 6;
+    // Each helper's account: no CPU time at all, so that all of a read's
+    // time is sleep; blocks only where the storage makes a read wait; and,
+    // on a busy machine, waits for a CPU longer than any read takes.
+    static thread_local ThreadAccount made{};
     std::atomic<int> reads = 0;
     tuning.beforeHelperRead = [&reads, &c](std::string_view) {
-        if (reads++ % c.sleepEvery == 0)
-            std::this_thread::sleep_for(std::chrono::microseconds(c.sleepMicroseconds));
+        if (c.busyCpu)
+            made.waitedForCpu += std::chrono::seconds(1);
+        if (reads++ % c.blockEvery != 0)
+            return;
+        ++made.blocks;
+        std::this_thread::sleep_for(std::chrono::microseconds(c.sleepMicroseconds));
     };
+    tuning.helperAccount = [] { return std::optional<ThreadAccount>(made); };
     LookAheadReader reader(tuning);
     {
         FolderContents contents(reader, reader.open(FolderLocation{AT_FDCWD, start.c_str(), true}));
@@ -224,12 +238,14 @@ TEST_P(HelpersForTheStorage, MoreStartOnlyWhileReadsWaitOnIt)
 
 // Reads that all wait (a cold disk, a network file system) start more
 // helpers, up to the ceiling. Reads from a warm cache with a long sleep now
-// and then, or a single slow read that fills a window of reads by itself,
-// are no storage to send more requests to: one helper keeps up with those,
-// and more would only compete for the CPU.
-const StorageCase kStorageCases[] = {{"EveryReadWaits", 1, 2000, 2, 6},
-                                     {"OneLongSleepNowAndThen", 40, 4000, 1, 1},
-                                     {"OneSlowReadAlone", 1000, 15000, 1, 1}};
+// and then, a single slow read that fills a window of reads by itself, or
+// reads that block but spend their time waiting for a CPU, are no storage
+// to send more requests to: one helper keeps up with those, and more would
+// only compete for the CPU.
+const StorageCase kStorageCases[] = {{"EveryReadWaits", 1, 0, false, 2, 6},
+                                     {"OneLongSleepNowAndThen", 40, 4000, false, 1, 1},
+                                     {"OneSlowReadAlone", 1000, 15000, false, 1, 1},
+                                     {"EveryReadWaitsForACpu", 1, 0, true, 1, 1}};
 
 INSTANTIATE_TEST_SUITE_P(Storage, HelpersForTheStorage, ::testing::ValuesIn(kStorageCases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -434,22 +450,72 @@ TEST(LookAheadResources, AnErrorThatEndsTheWalkStopsTheHelperToo)
     EXPECT_EQ(settledThreadCount(threadsBefore), threadsBefore);
 }
 
-TEST(LookAheadResources, WhatIsReadAheadStaysWithinItsBounds)
+// Waits until the helpers have read all they may while the walk takes nothing.
+void waitUntilHelpersIdle(const LookAheadReader& reader)
 {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!reader.helpersIdle() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+LookAheadTuning fourHelpers()
+{
+    LookAheadTuning tuning;
+    tuning.initialHelpers = 4;
+    tuning.maxHelpers = 4;
+    return tuning;
+}
+
+TEST(LookAheadResources, AtMost512FoldersAreReadAhead)
+{
+    // 700 folders, four helpers reading at once, and the walk takes nothing:
+    // the helpers fill the bound of folders and stop there.
     TempTree tree;
     tree.folder("t");
     for (int i = 0; i < 700; ++i)
         tree.folder("t/d" + std::to_string(i));
-    LookAheadReader reader;
+    LookAheadReader reader(fourHelpers());
+    if (reader.maxFoldersAhead() < LookAheadReader::kMaxFoldersAhead)
+        GTEST_SKIP() << "fewer than 1,024 descriptors can be had: the bound is half of those free, "
+                     << reader.maxFoldersAhead();
     const std::string start = tree.path("t");
     FolderContents contents(reader, reader.open(FolderLocation{AT_FDCWD, start.c_str(), true}));
-    // The walk takes nothing: the helper fills its bounds and stops there.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (reader.foldersReadByHelper() < reader.maxFoldersAhead()
-           && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(reader.foldersReadByHelper(), reader.maxFoldersAhead());
+    waitUntilHelpersIdle(reader);
+    EXPECT_EQ(reader.foldersReadByHelper(), 512u);
+}
+
+TEST(LookAheadResources, AtMost65536EntriesAreReadAhead)
+{
+    // 340 folders of 200 files (68,680 entries with "." and ".."), and the
+    // walk takes nothing. One helper fills the bound of entries to the last
+    // one, the last folders read in part (near the bound each folder of a
+    // batch gets a share of what is left), and stops there. Four helpers
+    // reading at once each take a share of what is left, and together never
+    // read more.
+    TempTree tree;
+    tree.folder("t");
+    for (int folder = 0; folder < 340; ++folder) {
+        const std::string name = "t/d" + std::to_string(folder);
+        tree.folder(name);
+        tree.file(name + "/f0");
+        for (int file = 1; file < 200; ++file) // links: quicker to make than files
+            ASSERT_EQ(::link(tree.path(name + "/f0").c_str(), tree.path(name + "/f" + std::to_string(file)).c_str()), 0);
+    }
+    const std::string start = tree.path("t");
+    {
+        LookAheadReader reader;
+        if (reader.maxFoldersAhead() < 400)
+            GTEST_SKIP() << "fewer than 800 descriptors can be had: the bound of folders comes first";
+        FolderContents contents(reader, reader.open(FolderLocation{AT_FDCWD, start.c_str(), true}));
+        waitUntilHelpersIdle(reader);
+        EXPECT_EQ(reader.entriesAhead(), 65536u);
+        EXPECT_LT(reader.foldersReadByHelper(), 340u);
+    }
+    LookAheadReader reader(fourHelpers());
+    FolderContents contents(reader, reader.open(FolderLocation{AT_FDCWD, start.c_str(), true}));
+    waitUntilHelpersIdle(reader);
+    EXPECT_LE(reader.entriesAhead(), 65536u);
+    EXPECT_GT(reader.entriesAhead(), 50000u);
 }
 
 } // namespace

@@ -12,10 +12,13 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <thread>
 #include <vector>
@@ -226,6 +229,44 @@ rlim_t addressSpaceInUse()
     return static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE));
 }
 
+// Blocks held by leaveOnly(); fixed in size, so that keeping them takes nothing.
+std::array<void*, 1 << 18> taken;
+std::size_t takenCount = 0;
+
+void giveBackAll()
+{
+    while (takenCount > 0)
+        std::free(taken[--takenCount]);
+}
+
+// Limits the address space to what is mapped now, then takes every
+// allocation that can still be had (the allocator's free memory within what
+// is mapped) but `room` bytes. Returns why not, or "" once the limit is shown
+// to bite: an allocation past it fails.
+std::string leaveOnly(rlim_t room)
+{
+    const rlimit limit{addressSpaceInUse() + room, addressSpaceInUse() + room};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0)
+        return "the address space cannot be limited here";
+    void* past = std::malloc(room + (64u << 20));
+    if (past) {
+        std::free(past);
+        return "the limit on the address space is not applied here (user-mode emulation?)";
+    }
+    std::size_t& count = takenCount;
+    for (std::size_t size = 1 << 20; size >= 16; size /= 4) {
+        while (count < taken.size() && (taken[count] = std::malloc(size)) != nullptr)
+            ++count;
+    }
+    // Give back about `room` bytes, the smallest blocks first.
+    for (rlim_t given = 0; given < room && count > 0;) {
+        --count;
+        given += ::malloc_usable_size(taken[count]);
+        std::free(taken[count]);
+    }
+    return {};
+}
+
 TEST_F(ResourceLimits, RunningOutOfMemoryEndsTheRunOrCountsEverything)
 {
     if (kSanitizerEndsFailedAllocations)
@@ -237,7 +278,8 @@ TEST_F(ResourceLimits, RunningOutOfMemoryEndsTheRunOrCountsEverything)
             tree.file("t/d" + std::to_string(d) + "/file-with-a-rather-long-name-" + std::to_string(i), 1000);
     }
     // Once the walk is under way, little or no more memory can be had: the
-    // look-ahead gives up what it cannot read, the walk ends the run.
+    // look-ahead gives up what it cannot read, the walk ends the run. With
+    // none at all the walk cannot go on; with a little it may get through.
     for (const rlim_t more : {rlim_t{0}, rlim_t{256} << 10, rlim_t{1} << 20, rlim_t{4} << 20}) {
         for (const bool lookAhead : {true, false}) {
             const ChildResult r = runInChild([&] {
@@ -245,19 +287,31 @@ TEST_F(ResourceLimits, RunningOutOfMemoryEndsTheRunOrCountsEverything)
                 fx.scan->setLookAhead(lookAhead);
                 fx.view.directory = QString::fromStdString(tree.path("t"));
                 fx.view.mainOnly = false;
+                std::string unlimited;
                 bool limited = false;
                 fx.view.onEvents = [&](RecordingView& view) {
                     if (!limited && view.curDir == QLatin1String("./")) {
                         limited = true;
-                        const rlimit limit{addressSpaceInUse() + more, addressSpaceInUse() + more};
-                        ::setrlimit(RLIMIT_AS, &limit);
+                        unlimited = leaveOnly(more);
                     }
                 };
-                return firstLine(runAndDescribe(fx));
+                std::string outcome;
+                try {
+                    outcome = firstLine(runAndDescribe(fx));
+                } catch (const std::exception& error) {
+                    giveBackAll(); // room to tell it
+                    outcome = std::string("threw: ") + error.what();
+                }
+                return unlimited.empty() ? outcome : "skip: " + unlimited;
             });
-            EXPECT_TRUE(r.exitedNormally) << "more " << more << ", look-ahead " << lookAhead;
-            EXPECT_TRUE(r.output == "10 folders, 30,000 files, 30.000 MB" || r.output == "threw: Out of memory")
-                << "more " << more << ", look-ahead " << lookAhead << ": " << r.output;
+            ASSERT_TRUE(r.exitedNormally) << "more " << more << ", look-ahead " << lookAhead << ": " << r.output;
+            if (r.output.starts_with("skip: "))
+                GTEST_SKIP() << r.output.substr(6);
+            if (more == 0)
+                EXPECT_EQ(r.output, "threw: Out of memory") << "look-ahead " << lookAhead;
+            else
+                EXPECT_TRUE(r.output == "10 folders, 30,000 files, 30.000 MB" || r.output == "threw: Out of memory")
+                    << "more " << more << ", look-ahead " << lookAhead << ": " << r.output;
         }
     }
 }

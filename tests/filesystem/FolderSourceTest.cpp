@@ -13,6 +13,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -144,4 +146,114 @@ TEST(FolderSources, AKernelFileSystemMountedInsideTheTreeIsListedButNotEntered)
     const std::string entered = "a/;a/f 7;a/proc/;a/ram/;a/ram/inside 11;a/ram/sub/;a/ram/sub/deeper 13;a/sys/;\n";
     const std::string notEntered = "a/;a/f 7;a/proc/;a/ram/;a/sys/;\n";
     EXPECT_EQ(r.output, entered + entered + entered + notEntered + notEntered + notEntered);
+}
+
+namespace {
+
+// Runs `body` in a child with a mount namespace of its own, on a fresh tmpfs
+// mounted at `tree`'s "t" (whatever file system the tests' temporary folder
+// is on, its inodes are then those a folder's listing gives). "skip" when
+// mounting is refused.
+ChildResult inOwnMounts(const TempTree& tree, const std::function<std::string()>& body)
+{
+    return runInChild([&] {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || ::mount("tmpfs", tree.path("t").c_str(), "tmpfs", 0, nullptr) != 0)
+            return std::string("skip");
+        return body();
+    });
+}
+
+bool bindMount(const TempTree& tree, const std::string& from, const std::string& to, unsigned long flags = 0)
+{
+    return ::mount(tree.path(from).c_str(), tree.path(to).c_str(), nullptr, MS_BIND | flags, nullptr) == 0;
+}
+
+// What every source gives (reading directly, one helper ahead, sixteen at
+// once), under each of `rules`, sorted: one line per source.
+std::string walkedByEverySource(const TempTree& tree, std::initializer_list<const WalkRules*> rules)
+{
+    std::string seen;
+    for (const WalkRules* rule : rules) {
+        LookAheadTuning many;
+        many.initialHelpers = 16;
+        many.maxHelpers = 16;
+        DirectFolderSource direct(rule);
+        LookAheadFolderSource lookAhead(rule);
+        LookAheadFolderSource manyHelpers(rule, many);
+        for (FolderSource* source : {static_cast<FolderSource*>(&direct), static_cast<FolderSource*>(&lookAhead),
+                                     static_cast<FolderSource*>(&manyHelpers)}) {
+            std::vector<std::string> entries = walkWith(*source, tree.path("t"));
+            std::sort(entries.begin(), entries.end());
+            for (const std::string& entry : entries)
+                seen += entry + ";";
+            seen += "\n";
+        }
+    }
+    return seen;
+}
+
+std::string times(int count, const std::string& line)
+{
+    std::string all;
+    for (int i = 0; i < count; ++i)
+        all += line;
+    return all;
+}
+
+} // namespace
+
+TEST(FolderSources, AFolderMountedInsideItselfIsListedButNotEntered)
+{
+    // Bind mounts that make loops: the start folder inside itself (a/loop),
+    // a folder two levels inside itself (a/b/back), and a folder mounted
+    // elsewhere with the mounts below it (c/other, which is a/b) that holds a
+    // loop back to itself one folder further down (c/other/back/b is a/b
+    // again, though no mount is crossed to get there). Each such folder is the same folder as one the
+    // walk is inside: it is listed, and not entered. Everything else is
+    // entered, also the second way into a/ through c/other/back.
+    TempTree tree;
+    tree.folder("t");
+    const ChildResult r = inOwnMounts(tree, [&tree] {
+        for (const char* folder : {"t/a", "t/a/loop", "t/a/b", "t/a/b/back", "t/c", "t/c/other"})
+            tree.folder(folder);
+        tree.file("t/a/f", 7);
+        if (!bindMount(tree, "t", "t/a/loop") || !bindMount(tree, "t/a", "t/a/b/back")
+            || !bindMount(tree, "t/a/b", "t/c/other", MS_REC))
+            return std::string("skip");
+        const WalkRules oneFileSystem{true, {}};
+        return walkedByEverySource(tree, {nullptr, &oneFileSystem});
+    });
+    ASSERT_TRUE(r.exitedNormally) << r.output;
+    if (r.output == "skip")
+        GTEST_SKIP() << "mounting needs root and a mount namespace";
+    const std::string expected = "a/;a/b/;a/b/back/;a/f 7;a/loop/;c/;c/other/;c/other/back/;c/other/back/b/;"
+                                 "c/other/back/f 7;c/other/back/loop/;\n";
+    EXPECT_EQ(r.output, times(6, expected));
+}
+
+TEST(FolderSources, OnOneFileSystemAFileMountedFromAnotherIsLeftOut)
+{
+    // A file of another file system bind-mounted over a file of the tree:
+    // walked, it is an entry of its own size; kept to one file system, it
+    // is not there at all.
+    TempTree tree;
+    tree.folder("t");
+    tree.folder("other");
+    const ChildResult r = inOwnMounts(tree, [&tree] {
+        if (::mount("tmpfs", tree.path("other").c_str(), "tmpfs", 0, nullptr) != 0)
+            return std::string("skip");
+        tree.file("other/big", 3000);
+        tree.folder("t/a");
+        tree.file("t/a/f", 5);
+        tree.file("t/a/g", 9);
+        if (!bindMount(tree, "other/big", "t/a/f"))
+            return std::string("skip");
+        const WalkRules oneFileSystem{true, {}};
+        return walkedByEverySource(tree, {nullptr}) + "-x\n" + walkedByEverySource(tree, {&oneFileSystem});
+    });
+    ASSERT_TRUE(r.exitedNormally) << r.output;
+    if (r.output == "skip")
+        GTEST_SKIP() << "mounting needs root and a mount namespace";
+    EXPECT_EQ(r.output, times(3, "a/;a/f 3000;a/g 9;\n") + "-x\n" + times(3, "a/;a/g 9;\n"));
 }
