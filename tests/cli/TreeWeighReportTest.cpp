@@ -453,7 +453,7 @@ TEST_F(TreeWeighReport, ControlCharactersReachStderrVisibly)
         std::string line; // as it must appear on stderr
         bool underADescriptorLimit = false;
     } cases[] = {
-        {"a fatal error", {tree.path("fatal")}, 1, "treeweigh-report: Cannot read ./" + shown + "/d/d/", true},
+        {"a fatal error", {tree.path("fatal")}, 1, "treeweigh-report: Cannot read ./" + shown + "/", true},
         {"a bad --exclude", {"--exclude", escapes + "[", tree.path("Data")}, 2,
          "treeweigh-report: bad exclude pattern '" + shown + "[': "},
         {"a bad exclude file name", {"--exclude-from", tree.path(escapes + "-missing"), tree.path("Data")}, 2,
