@@ -1,5 +1,6 @@
 #include "CommandLineOptions.h"
 
+#include "ExcludeFile.h"
 #include "ExcludePatterns.h"
 #include "ProgramIdentity.h"
 
@@ -12,9 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstring>
-#include <memory>
 #include <span>
 #include <vector>
 
@@ -66,7 +65,8 @@ constexpr OptionEntry kOptions[] = {
      "see Exclude patterns below)"},
     {"exclude-from", OptionId::ExcludeFrom, "FILE",
      "leave out the entries the patterns in FILE match, one pattern per line; empty lines and lines that start "
-     "with # are skipped, every other byte up to the line's end is the pattern"},
+     "with # are skipped, every other byte up to the line's end is the pattern; FILE may hold up to 1 MiB "
+     "(1,048,576 bytes), each line up to 8 KiB (8,192 bytes)"},
     {"disk-usage", OptionId::DiskUsage, nullptr,
      "size each entry by the space it takes on disk (allocated blocks) instead of its length; a file with several "
      "hard links counts its space once, at the first link met, and its other links count 0 bytes but still count "
@@ -146,46 +146,6 @@ QString refusalOf(const QByteArray& word, int id, bool valueMissing)
     return QStringLiteral("unknown option --%1").arg(textOf(name));
 }
 
-// The patterns of an exclude file, one a line: an empty line or one that
-// starts with '#' is skipped; every other byte is the pattern's, blanks too.
-// Returns false with `error` set when the file cannot be read or holds a bad
-// pattern.
-bool readExcludeFile(const QByteArray& fileName, std::vector<std::string>& patterns, QString& error)
-{
-    const auto closer = [](std::FILE* f) { std::fclose(f); };
-    const std::unique_ptr<std::FILE, decltype(closer)> file(std::fopen(fileName.constData(), "rbe"), closer);
-    const auto readFailure = [&] {
-        error = QStringLiteral("cannot read the exclude file %1: %2")
-                    .arg(textOf(fileName), QString::fromLocal8Bit(std::strerror(errno)));
-        return false;
-    };
-    if (!file)
-        return readFailure();
-    std::string contents;
-    char buffer[65536];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;)
-        contents.append(buffer, n);
-    if (std::ferror(file.get()))
-        return readFailure();
-    std::size_t lineNumber = 0;
-    for (std::size_t start = 0; start < contents.size();) {
-        const std::size_t end = std::min(contents.find('\n', start), contents.size());
-        const std::string line = contents.substr(start, end - start);
-        start = end + 1;
-        ++lineNumber;
-        if (line.empty() || line.front() == '#')
-            continue;
-        if (const std::string problem = ExcludePatterns::problemWith(line); !problem.empty()) {
-            error = QStringLiteral("bad exclude pattern '%1' on line %2 of %3: %4")
-                        .arg(textOf(QByteArray::fromStdString(line)), QString::number(lineNumber), textOf(fileName),
-                             QString::fromStdString(problem));
-            return false;
-        }
-        patterns.push_back(line);
-    }
-    return true;
-}
-
 // Lexically, as the folder list would give it: symlinks are not resolved.
 // One character per byte, so that every byte comes back as it was.
 QByteArray cleanPath(const QByteArray& path)
@@ -253,8 +213,9 @@ QString commandLineUsage()
                            "  0    the report is complete\n"
                            "  1    an error ended the run; standard output holds what was written so far\n"
                            "  2    wrong options (a bad exclude pattern, an exclude file that cannot be\n"
-                           "       read), or FOLDER is not a folder, or a relative FOLDER with a working\n"
-                           "       folder that has no path\n"
+                           "       read, is larger than 1 MiB or has a line longer than 8 KiB), or FOLDER\n"
+                           "       is not a folder, or a relative FOLDER with a working folder that has no\n"
+                           "       path, or too little memory to begin the walk\n"
                            "  3    the report is complete, but some folders or entries could not be read:\n"
                            "       each is named on standard error (the first 100, then their count)\n"
                            "  130  interrupted (Ctrl-C): the walk stopped as Abort stops it, and the\n"
@@ -269,7 +230,9 @@ QString commandLineVersion()
         .arg(QLatin1String(ProgramIdentity::kDeliverable), QLatin1String(ProgramIdentity::kFileVersion));
 }
 
-ParsedCommandLine parseCommandLine(const QByteArrayList& arguments, const WorkingFolder& workingFolder)
+namespace {
+
+ParsedCommandLine parseWords(const QByteArrayList& arguments, const WorkingFolder& workingFolder)
 {
     std::vector<option> table;
     for (const OptionEntry& entry : kOptions)
@@ -345,20 +308,14 @@ ParsedCommandLine parseCommandLine(const QByteArrayList& arguments, const Workin
         case int(OptionId::DiskUsage):
             options.walk.diskUsage = true;
             break;
-        case int(OptionId::Exclude): {
-            const std::string pattern = value.toStdString();
-            if (const std::string problem = ExcludePatterns::problemWith(pattern); !problem.empty())
-                return failure(QStringLiteral("bad exclude pattern '%1': %2")
-                                   .arg(textOf(value), QString::fromStdString(problem)));
-            options.walk.excludePatterns.push_back(pattern);
+        case int(OptionId::Exclude):
+            if (const std::string refusal = ExcludePatterns::refusalOf(value.toStdString()); !refusal.empty())
+                return failure(QString::fromStdString(refusal));
+            options.excludeWords.push_back({false, value});
             break;
-        }
-        case int(OptionId::ExcludeFrom): {
-            ParsedCommandLine result; // the words are right, the file is not
-            if (!readExcludeFile(value, options.walk.excludePatterns, result.error))
-                return result;
+        case int(OptionId::ExcludeFrom):
+            options.excludeWords.push_back({true, value});
             break;
-        }
         case int(OptionId::Help): {
             ParsedCommandLine result;
             result.helpRequested = true;
@@ -396,4 +353,35 @@ ParsedCommandLine parseCommandLine(const QByteArrayList& arguments, const Workin
     ParsedCommandLine result;
     result.options = options;
     return result;
+}
+
+} // namespace
+
+ParsedCommandLine parseCommandLine(const QByteArrayList& arguments, const WorkingFolder& workingFolder)
+{
+    // getopt_long keeps its place in globals: whoever parses after us finds them as they were.
+    const int savedIndex = optind;
+    const int savedOpterr = opterr;
+    const int savedOptopt = optopt;
+    char* const savedOptarg = optarg;
+    ParsedCommandLine result = parseWords(arguments, workingFolder);
+    optind = savedIndex;
+    opterr = savedOpterr;
+    optopt = savedOptopt;
+    optarg = savedOptarg;
+    return result;
+}
+
+QString readExcludeFiles(CommandLineOptions& options)
+{
+    std::vector<std::string> patterns;
+    for (const CommandLineOptions::ExcludeWord& word : options.excludeWords) {
+        if (!word.isFile) {
+            patterns.push_back(word.value.toStdString());
+        } else if (const QString error = ExcludeFile::readPatterns(word.value, patterns); !error.isEmpty()) {
+            return error;
+        }
+    }
+    options.walk.excludePatterns = std::move(patterns);
+    return {};
 }

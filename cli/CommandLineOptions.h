@@ -7,6 +7,7 @@
 #include "WalkOptions.h"
 
 #include <optional>
+#include <vector>
 
 // The settings of one treeweigh-report run; the defaults are the window's
 // controls as the program starts.
@@ -21,7 +22,15 @@ struct CommandLineOptions {
     bool topLevelOnly = true;
     bool debug = false;
     bool lookAhead = true; // off: one thread lists and stats, as a baseline for benchmarks
-    WalkOptions walk;      // one file system, excludes, size on disk
+    WalkOptions walk;      // one file system, size on disk; the excludes once readExcludeFiles() has read them
+    // --exclude and --exclude-from as given, in their order: a pattern
+    // (checked as the words are parsed), or the name of a file of patterns.
+    struct ExcludeWord {
+        bool isFile = false;
+        QByteArray value;
+        bool operator==(const ExcludeWord&) const = default;
+    };
+    std::vector<ExcludeWord> excludeWords;
     QByteArray folder; // the bytes given, made absolute and cleaned lexically, no closing slash except "/"
 };
 
@@ -43,7 +52,14 @@ struct ParsedCommandLine {
 };
 
 // `arguments` without the program name, as the bytes the program was given.
+// Reads the words only, no file; getopt's globals are left as they were.
 ParsedCommandLine parseCommandLine(const QByteArrayList& arguments, const WorkingFolder& workingFolder);
+
+// The second step: fills `options.walk.excludePatterns` from the exclude
+// words, each file's patterns in its place. Returns why it cannot (a file
+// that cannot be read, is too large, has too long a line or a bad pattern),
+// or an empty text.
+QString readExcludeFiles(CommandLineOptions& options);
 
 // The --help text, made from the same table the parser reads its options from.
 QString commandLineUsage();

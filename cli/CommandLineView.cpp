@@ -1,22 +1,11 @@
 #include "CommandLineView.h"
 
+#include "StderrText.h"
+
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cstring>
-
-namespace {
-
-// Names may hold control characters; none of them reaches the terminal.
-void replaceControls(QString& line)
-{
-    for (QChar& c : line) {
-        if (c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() < 0xa0))
-            c = QLatin1Char('?');
-    }
-}
-
-} // namespace
 
 CommandLineView::CommandLineView(const CommandLineOptions& options, ReportDocument& document,
                                  std::FILE* progress, const NumberFormat& numberFormat, std::FILE* messages)
@@ -63,7 +52,7 @@ void CommandLineView::processPendingEvents()
     QString line = QStringLiteral("%1 folders, %2 files, %3 MB  %4")
                        .arg(shown(m_numDirs, m_noCount), shown(m_numFiles, m_noCount), shown(m_totSize, m_noSize),
                             m_curDir);
-    replaceControls(line);
+    line = StderrText::visible(line);
     if (line.size() >= columns)
         line = line.left(columns - 2) + QChar(0x2026);
     std::fprintf(m_progress, "\r\033[K%s", line.toLocal8Bit().constData());
@@ -75,10 +64,8 @@ void CommandLineView::reportUnreadable(const QString& relativePath, int error)
     if (++m_unreadable > kUnreadableLinesShown)
         return;
     clearProgress();
-    QString line = QStringLiteral("treeweigh-report: cannot read %1: %2")
-                       .arg(relativePath, QString::fromLocal8Bit(std::strerror(error)));
-    replaceControls(line);
-    std::fprintf(m_messages, "%s\n", line.toLocal8Bit().constData());
+    StderrText::writeLine(m_messages, QStringLiteral("treeweigh-report: cannot read %1: %2")
+                                          .arg(relativePath, QString::fromLocal8Bit(std::strerror(error))));
 }
 
 void CommandLineView::writeUnreadableSummary()
@@ -86,9 +73,9 @@ void CommandLineView::writeUnreadableSummary()
     if (m_unreadable <= kUnreadableLinesShown)
         return;
     const long long more = m_unreadable - kUnreadableLinesShown;
-    std::fprintf(m_messages, "treeweigh-report: %s more %s could not be read\n",
-                 m_numberFormat.format(static_cast<double>(more), 0).toLocal8Bit().constData(),
-                 more == 1 ? "entry" : "entries");
+    StderrText::writeLine(m_messages, QStringLiteral("treeweigh-report: %1 more %2 could not be read")
+                                          .arg(m_numberFormat.format(static_cast<double>(more), 0),
+                                               more == 1 ? QStringLiteral("entry") : QStringLiteral("entries")));
 }
 
 QString CommandLineView::totalsLine() const

@@ -7,6 +7,7 @@
 #include "JsonReportFormat.h"
 #include "NumberFormat.h"
 #include "ScanErrors.h"
+#include "StderrText.h"
 #include "StreamDocument.h"
 #include "TreeWeighScan.h"
 
@@ -23,6 +24,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <thread>
 
@@ -119,12 +121,12 @@ private:
 
 void printError(const QString& message)
 {
-    std::fprintf(stderr, "treeweigh-report: %s\n", message.toLocal8Bit().constData());
+    StderrText::writeLine(stderr, QStringLiteral("treeweigh-report: ") + message);
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+// The whole run; `walkBegun` is set once the report is begun, so that memory
+// running out before it counts as a usage error.
+int run(int argc, char* argv[], bool& walkBegun)
 {
     // Arguments are bytes: FOLDER is kept as given, values are read as they stand.
     QByteArrayList arguments;
@@ -141,7 +143,11 @@ int main(int argc, char* argv[])
         printError(parsed.errorInTheWords ? parsed.error + QStringLiteral(" (see treeweigh-report --help)") : parsed.error);
         return 2;
     }
-    const CommandLineOptions& options = *parsed.options;
+    CommandLineOptions options = *parsed.options;
+    if (const QString error = readExcludeFiles(options); !error.isEmpty()) {
+        printError(error);
+        return 2;
+    }
 
     struct stat st {};
     const QString shownFolder = QString::fromUtf8(options.folder);
@@ -178,6 +184,7 @@ int main(int argc, char* argv[])
 
     int exitCode = 0;
     QString failure;
+    walkBegun = true;
     try {
         scan.RunTreeWeigh();
     } catch (const std::exception& error) {
@@ -189,11 +196,25 @@ int main(int argc, char* argv[])
     view.writeUnreadableSummary();
     if (exitCode == 1)
         printError(failure);
-    std::fprintf(stderr, "%s\n", view.totalsLine().toLocal8Bit().constData());
+    StderrText::writeLine(stderr, view.totalsLine());
     if (const int stopSignal = stopSignals.received(); exitCode == 0 && stopSignal != 0)
         exitCode = 128 + stopSignal;
     // Finished, but with folders or entries left out that could not be read.
     if (exitCode == 0 && view.unreadableCount() > 0)
         exitCode = 3;
     return exitCode;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    bool walkBegun = false;
+    try {
+        return run(argc, argv, walkBegun);
+    } catch (const std::bad_alloc&) {
+        // Before the walk: too little memory for the options given (exclude files, say).
+        printError(walkBegun ? QStringLiteral("Out of memory") : QStringLiteral("out of memory before the walk began"));
+        return walkBegun ? 1 : 2;
+    }
 }

@@ -33,13 +33,10 @@ public:
     }
 };
 
-// An exclude pattern the walk cannot use (ExcludePatterns::problemWith).
+// An exclude pattern the walk cannot use, told as ExcludePatterns::refusalOf words it.
 class EBadExcludePattern : public ScanError {
 public:
-    EBadExcludePattern(const std::string& pattern, const std::string& problem)
-        : ScanError("Bad exclude pattern '" + pattern + "': " + problem)
-    {
-    }
+    explicit EBadExcludePattern(const std::string& refusal) : ScanError(refusal) {}
 };
 
 // An allocation failed during the walk.

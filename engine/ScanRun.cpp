@@ -22,8 +22,8 @@ void TreeWeighScan::RunTreeWeigh()
 {
     // Patterns are checked before anything is written.
     for (const std::string& pattern : m_walkOptions.excludePatterns) {
-        if (const std::string problem = ExcludePatterns::problemWith(pattern); !problem.empty())
-            throw EBadExcludePattern(pattern, problem);
+        if (const std::string refusal = ExcludePatterns::refusalOf(pattern); !refusal.empty())
+            throw EBadExcludePattern(refusal);
     }
 
     // Depth counters.

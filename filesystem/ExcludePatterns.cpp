@@ -42,8 +42,8 @@ std::size_t bracketLength(std::string_view pattern, std::size_t open)
 ExcludePatterns::ExcludePatterns(const std::vector<std::string>& patterns)
 {
     for (const std::string& pattern : patterns) {
-        if (const std::string problem = problemWith(pattern); !problem.empty())
-            throw std::invalid_argument("exclude pattern '" + pattern + "': " + problem);
+        if (const std::string refusal = refusalOf(pattern); !refusal.empty())
+            throw std::invalid_argument(refusal);
         (pattern.find('/') == std::string::npos ? m_namePatterns : m_pathPatterns).push_back(pattern);
     }
 }
@@ -78,6 +78,16 @@ std::string ExcludePatterns::problemWith(std::string_view pattern)
             return "a path is matched without its closing '/': leave it out";
     }
     return {};
+}
+
+std::string ExcludePatterns::refusalOf(std::string_view pattern, std::string_view where)
+{
+    const std::string problem = problemWith(pattern);
+    if (problem.empty())
+        return {};
+    std::string refusal = "bad exclude pattern '";
+    refusal.append(pattern).append("'").append(where).append(": ").append(problem);
+    return refusal;
 }
 
 bool ExcludePatterns::excludes(const char* name, std::string_view folderPath, std::string& scratch) const

@@ -17,13 +17,20 @@
 class ExcludePatterns {
 public:
     ExcludePatterns() = default;
-    // Every pattern must be fine by problemWith(); a bad one throws std::invalid_argument.
+    // Every pattern must be fine by problemWith(); a bad one throws
+    // std::invalid_argument with its refusalOf().
     explicit ExcludePatterns(const std::vector<std::string>& patterns);
 
-    // Why `pattern` cannot be used (empty, an unclosed '[', a backslash at
-    // the end, a path that does not start as "./a" does, a closing '/'), or
-    // an empty text when it is fine.
+    // The one check of a pattern, for every place that takes one: why
+    // `pattern` cannot be used (empty, a NUL byte, an unclosed '[', a
+    // backslash at the end, a path that does not start as "./a" does, a
+    // closing '/'), or an empty text when it is fine.
     static std::string problemWith(std::string_view pattern);
+    // The one wording of a refusal: "bad exclude pattern 'P': reason", with
+    // `where` (" on line 3 of FILE") after the pattern; empty when `pattern`
+    // is fine. The pattern's bytes are kept as they are, NUL too: whoever
+    // shows the text makes its control characters visible.
+    static std::string refusalOf(std::string_view pattern, std::string_view where = {});
 
     bool empty() const { return m_namePatterns.empty() && m_pathPatterns.empty(); }
     // Whether matching needs each entry's path from the start folder.

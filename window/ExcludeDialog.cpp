@@ -48,9 +48,9 @@ void ExcludeDialog::accept()
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (lines[i].trimmed().isEmpty())
             continue;
-        const QString error = ExcludePatternCheck::errorFor(lines[i]);
+        const QString error = ExcludePatternCheck::errorFor(lines[i], int(i) + 1);
         if (!error.isEmpty()) {
-            m_error->setText(tr("Line %1: %2").arg(i + 1).arg(error));
+            m_error->setText(error);
             m_error->show();
             return;
         }

@@ -2,11 +2,13 @@
 
 #include <QString>
 
-// Whether an exclude pattern can be used, in one place for the options box,
-// its dialog and the settings file.
+// The window's way to ExcludePatterns' one check and its one wording, for
+// the options box, its dialog and the settings file: patterns are typed as
+// text and matched on the names' bytes.
 namespace ExcludePatternCheck {
 
-// Why `pattern` cannot be used; empty when it can.
-QString errorFor(const QString& pattern);
+// Why `pattern` cannot be used, worded as every refusal of a pattern is
+// (with its line when `lineNumber` is given); empty when it can.
+QString errorFor(const QString& pattern, int lineNumber = 0);
 
 } // namespace ExcludePatternCheck

@@ -1,7 +1,10 @@
 #include "CommandLineOptions.h"
+#include "ExcludeFile.h"
 #include "TempTree.h"
 
 #include <gtest/gtest.h>
+
+#include <getopt.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -62,13 +65,24 @@ TEST(CommandLineOptions, EveryOptionInBothSpellings)
 
 TEST(CommandLineOptions, ArgumentsAreTakenAsTheirBytes)
 {
-    const auto parsed = parse({"--size", "\xef\xbb\xbf" "5", "bad\xff\xfe/./x\xc3"});
+    const auto parsed = parse({"bad\xff\xfe/./x\xc3"});
     ASSERT_TRUE(parsed.options) << parsed.error.toStdString();
     EXPECT_EQ(parsed.options->folder, QByteArray("/home/user/bad\xff\xfe/x\xc3"));
-    EXPECT_EQ(parsed.options->sizeText, QStringLiteral(u"\uFEFF5")) << "the byte-order mark is part of the text";
 
-    const auto mode = parse({"--mode", "\xef\xbb\xbf" "all", "x"});
-    EXPECT_FALSE(mode.options);
+    // --size is the text as given: a byte-order mark is part of it, and a
+    // byte that is not UTF-8 becomes U+FFFD.
+    const struct {
+        QByteArray size;
+        QString text;
+    } sizes[] = {
+        {"\xef\xbb\xbf" "5", QStringLiteral(u"\uFEFF5")},
+        {"\xEF\xBB\xBF" "12\xFF", QString(QChar(0xFEFF)) + QStringLiteral("12") + QChar(0xFFFD)},
+    };
+    for (const auto& c : sizes) {
+        const auto sized = parse({"--size", c.size, "x"});
+        ASSERT_TRUE(sized.options) << sized.error.toStdString();
+        EXPECT_EQ(sized.options->sizeText, c.text) << c.size.toStdString();
+    }
 }
 
 TEST(CommandLineOptions, ARelativeFolderNeedsAWorkingFolderWithAPath)
@@ -84,40 +98,29 @@ TEST(CommandLineOptions, ARelativeFolderNeedsAWorkingFolderWithAPath)
     EXPECT_EQ(absolute.options->folder, QByteArray("/tmp"));
 }
 
-TEST(CommandLineOptions, WrongWordsAreRefusedWithAReason)
-{
-    const QByteArrayList cases[] = {
-        {},
-        {"--mode", "sideways", "x"},
-        {"--mode"},
-        {"--"},
-        {"--size"},
-        {"--verbose", "x"},
-        {"--debug=yes", "x"},
-        {"a", "b"},
-        {QByteArray()},
-    };
-    for (const QByteArrayList& arguments : cases) {
-        const auto parsed = parse(arguments);
-        EXPECT_FALSE(parsed.options) << arguments.join(' ').toStdString();
-        EXPECT_FALSE(parsed.error.isEmpty());
-    }
-}
-
-TEST(CommandLineOptions, RefusalsNameTheWordAndTheReason)
+TEST(CommandLineOptions, WrongWordsAreRefusedWithTheWordAndTheReason)
 {
     const struct {
         QByteArrayList arguments;
         const char* error;
     } cases[] = {
+        {{}, "no FOLDER given"},
+        {{"--"}, "no FOLDER given"},
+        {{"a", "b"}, "one FOLDER only, got 2"},
+        {{QByteArray()}, "FOLDER is empty"},
         {{"--frobnicate", "x"}, "unknown option --frobnicate"},
+        {{"--verbose", "x"}, "unknown option --verbose"},
         {{"--frob=1", "x"}, "unknown option --frob"},
         {{"-q", "x"}, "unknown option -q"},
         {{"-hx"}, nullptr}, // help is asked for before the unknown letter
+        {{"--mode"}, "option --mode needs a value"},
         {{"x", "--mode"}, "option --mode needs a value"},
+        {{"--size"}, "option --size needs a value"},
         {{"--debug=yes", "x"}, "option --debug takes no value"},
         {{"--no", "x"}, "option --no is ambiguous (--no-cascade, --no-look-ahead)"},
+        {{"--mode", "sideways", "x"}, "unknown mode 'sideways' (all, files-over or folders-over)"},
         {{"--mode=up", "x"}, "unknown mode 'up' (all, files-over or folders-over)"},
+        {{"--mode", "\xef\xbb\xbf" "all", "x"}, "unknown mode '\xef\xbb\xbf" "all' (all, files-over or folders-over)"},
         {{"--format=xml", "x"}, "unknown format 'xml' (html, csv or json)"},
         {{"--format=CSV", "x"}, "unknown format 'CSV' (html, csv or json)"},
         {{"x", "--format"}, "option --format needs a value"},
@@ -125,10 +128,12 @@ TEST(CommandLineOptions, RefusalsNameTheWordAndTheReason)
     for (const auto& c : cases) {
         const auto parsed = parse(c.arguments);
         EXPECT_FALSE(parsed.options) << c.arguments.join(' ').toStdString();
-        if (c.error)
+        if (c.error) {
             EXPECT_EQ(parsed.error.toStdString(), c.error);
-        else
+            EXPECT_TRUE(parsed.errorInTheWords) << c.error;
+        } else {
             EXPECT_TRUE(parsed.helpRequested);
+        }
     }
 }
 
@@ -162,35 +167,41 @@ TEST(CommandLineOptions, OptionsAfterFolderAndUniqueAbbreviationsCount)
     EXPECT_EQ(parsed.options->folder.toStdString(), "/home/user/-");
 }
 
-TEST(CommandLineOptions, SizeTextIsTheBytesAsGiven)
-{
-    const auto parsed = parse({"--size", "\xEF\xBB\xBF" "12\xFF", "x"});
-    ASSERT_TRUE(parsed.options);
-    EXPECT_EQ(parsed.options->sizeText, QString(QChar(0xFEFF)) + QStringLiteral("12") + QChar(0xFFFD));
-}
-
 } // namespace
 
 namespace {
 
-std::string writeExcludeFile(const TempTree& tree, const std::string& contents)
+std::string writeExcludeFile(const TempTree& tree, const std::string& contents, const std::string& name = "excludes")
 {
-    const std::string path = tree.path("excludes");
+    const std::string path = tree.path(name);
     std::FILE* file = std::fopen(path.c_str(), "wb");
     std::fwrite(contents.data(), 1, contents.size(), file);
     std::fclose(file);
     return path;
 }
 
+// Both steps: the words, then the exclude files they name.
+ParsedCommandLine parseAndRead(const QByteArrayList& arguments)
+{
+    ParsedCommandLine parsed = parse(arguments);
+    if (parsed.options) {
+        if (QString error = readExcludeFiles(*parsed.options); !error.isEmpty()) {
+            parsed.options.reset();
+            parsed.error = std::move(error);
+        }
+    }
+    return parsed;
+}
+
 TEST(CommandLineWalkOptions, AreOffUnlessGiven)
 {
-    const auto plain = parse({"Docs"});
+    const auto plain = parseAndRead({"Docs"});
     ASSERT_TRUE(plain.options);
     EXPECT_FALSE(plain.options->walk.oneFileSystem);
     EXPECT_FALSE(plain.options->walk.diskUsage);
     EXPECT_TRUE(plain.options->walk.excludePatterns.empty());
 
-    const auto all = parse({"-x", "--disk-usage", "--exclude", "*.o", "--exclude=./build", "Docs"});
+    const auto all = parseAndRead({"-x", "--disk-usage", "--exclude", "*.o", "--exclude=./build", "Docs"});
     ASSERT_TRUE(all.options) << all.error.toStdString();
     EXPECT_TRUE(all.options->walk.oneFileSystem);
     EXPECT_TRUE(all.options->walk.diskUsage);
@@ -203,7 +214,8 @@ TEST(CommandLineWalkOptions, AnExcludeFileSkipsEmptyLinesAndComments)
     TempTree tree;
     const std::string file =
         writeExcludeFile(tree, "# caches\n.cache\n\n  \n\\#keep\n./a b/x \n*.o\r\nlast-without-newline");
-    const auto parsed = parse({"--exclude", "first", "--exclude-from", file.c_str(), "--exclude", "then", "Docs"});
+    const auto parsed =
+        parseAndRead({"--exclude", "first", "--exclude-from", file.c_str(), "--exclude", "then", "Docs"});
     ASSERT_TRUE(parsed.options) << parsed.error.toStdString();
     EXPECT_EQ(parsed.options->walk.excludePatterns,
               (std::vector<std::string>{"first", ".cache", "  ", "\\#keep", "./a b/x ", "*.o\r", "last-without-newline",
@@ -211,14 +223,48 @@ TEST(CommandLineWalkOptions, AnExcludeFileSkipsEmptyLinesAndComments)
         << "blanks and every other byte count";
 }
 
+// The words are parsed without reading a file, and getopt's globals are left
+// as they were for whoever parses next.
+TEST(CommandLineWalkOptions, ParsingTheWordsReadsNoFile)
+{
+    TempTree tree;
+    const std::string missing = tree.path("missing");
+    optind = 3;
+    opterr = 1;
+    const auto parsed = parse({"--exclude-from", QByteArray::fromStdString(missing), "--mode=up", "x"});
+    EXPECT_EQ(optind, 3);
+    EXPECT_EQ(opterr, 1);
+    EXPECT_EQ(parsed.error.toStdString(), "unknown mode 'up' (all, files-over or folders-over)")
+        << "the words are told first, before any file is opened";
+    optind = 1;
+
+    auto words = parse({"--exclude", "a", "--exclude-from", QByteArray::fromStdString(missing), "x"});
+    ASSERT_TRUE(words.options) << words.error.toStdString();
+    EXPECT_EQ(words.options->excludeWords,
+              (std::vector<CommandLineOptions::ExcludeWord>{{false, "a"}, {true, QByteArray::fromStdString(missing)}}));
+    EXPECT_TRUE(words.options->walk.excludePatterns.empty());
+    EXPECT_EQ(readExcludeFiles(*words.options).toStdString(),
+              "cannot read the exclude file " + missing + ": No such file or directory");
+}
+
 TEST(CommandLineWalkOptions, BadPatternsAndUnreadableFilesAreRefused)
 {
     TempTree tree;
     const std::string badFile = writeExcludeFile(tree, "ok\n\n[oops\n");
     const std::string missing = tree.path("missing");
+    // A file and its lines up to their limits are read; a byte more is refused.
+    const std::string line(ExcludeFile::kMaxLineBytes, 'l');
+    const std::string longest = writeExcludeFile(tree, "#\n" + line + "\n# " + line.substr(2), "longest");
+    const std::string tooLong = writeExcludeFile(tree, "a\n\n" + line + "l\nb\n", "too-long");
+    std::string lines;
+    while (lines.size() < ExcludeFile::kMaxBytes)
+        lines += "a\n";
+    const std::string largest = writeExcludeFile(tree, lines, "largest");
+    const std::string tooLarge = writeExcludeFile(tree, lines + "b", "too-large");
+    const std::string withNul = writeExcludeFile(tree, std::string("ok\nab\0cd\n", 9), "with-nul");
     const struct {
         QByteArrayList arguments;
-        std::string error;
+        std::string error; // empty: read
         bool inTheWords;
     } cases[] = {
         {{"--exclude", "", "x"}, "bad exclude pattern '': the pattern is empty", true},
@@ -229,15 +275,24 @@ TEST(CommandLineWalkOptions, BadPatternsAndUnreadableFilesAreRefused)
         {{"--exclude-from", QByteArray::fromStdString(badFile), "x"},
          "bad exclude pattern '[oops' on line 3 of " + badFile + ": a '[' is not closed by ']' (write \\[ for the "
          "character itself)", false},
+        {{"--exclude-from", QByteArray::fromStdString(withNul), "x"},
+         std::string("bad exclude pattern 'ab") + '\0' + "cd' on line 2 of " + withNul + ": the pattern holds a NUL byte",
+         false},
         {{"--exclude-from", QByteArray::fromStdString(missing), "x"},
          "cannot read the exclude file " + missing + ": No such file or directory", false},
         {{"--exclude-from", QByteArray::fromStdString(tree.root()), "x"},
          "cannot read the exclude file " + tree.root() + ": Is a directory", false},
+        {{"--exclude-from", QByteArray::fromStdString(longest), "x"}, "", false},
+        {{"--exclude-from", QByteArray::fromStdString(tooLong), "x"},
+         "line 3 of the exclude file " + tooLong + " is longer than 8 KiB (8,192 bytes)", false},
+        {{"--exclude-from", QByteArray::fromStdString(largest), "x"}, "", false},
+        {{"--exclude-from", QByteArray::fromStdString(tooLarge), "x"},
+         "the exclude file " + tooLarge + " is larger than 1 MiB (1,048,576 bytes)", false},
     };
     for (const auto& c : cases) {
-        const auto parsed = parse(c.arguments);
-        EXPECT_FALSE(parsed.options) << c.error;
+        const auto parsed = parseAndRead(c.arguments);
         EXPECT_EQ(parsed.error.toStdString(), c.error);
+        EXPECT_EQ(bool(parsed.options), c.error.empty()) << c.error;
         EXPECT_EQ(parsed.errorInTheWords, c.inTheWords) << c.error;
     }
 }

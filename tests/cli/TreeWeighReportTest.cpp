@@ -138,26 +138,6 @@ TEST_F(TreeWeighReport, FilesOverListsFilesWithTheSizeTextAsTyped)
     EXPECT_EQ(lastLine(r.err), "Folders: 1, Files: 1, Total MB: 150.000");
 }
 
-TEST_F(TreeWeighReport, WrongUseExitsTwoWithNothingOnStdout)
-{
-    tree.file("plain", 10);
-    const std::vector<std::vector<std::string>> cases = {
-        {},
-        {"--mode", "sideways", tree.path("Data")},
-        {"--format", "xml", tree.path("Data")},
-        {"--frobnicate", tree.path("Data")},
-        {tree.path("missing")},
-        {tree.path("plain")},
-    };
-    for (const auto& arguments : cases) {
-        const ProcessResult r = runReport(arguments);
-        EXPECT_EQ(r.exitCode, 2) << r.err;
-        EXPECT_EQ(r.out, "");
-        EXPECT_TRUE(r.err.starts_with("treeweigh-report: ")) << r.err;
-        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line: " << r.err;
-    }
-}
-
 TEST(TreeWeighReportInformation, HelpAndVersionGoToStdout)
 {
     const struct {
@@ -375,16 +355,133 @@ TEST_F(TreeWeighReport, WalkOptionsReachTheWalk)
     }
 }
 
-TEST_F(TreeWeighReport, ABadExcludeExitsTwoWithNothingOnStdout)
+void writeFile(const std::string& path, const std::string& contents)
 {
-    for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"--exclude", "[", tree.path("Data")},
-          std::vector<std::string>{"--exclude-from", tree.path("missing"), tree.path("Data")}}) {
-        const ProcessResult r = runReport(arguments);
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::fwrite(contents.data(), 1, contents.size(), file);
+    std::fclose(file);
+}
+
+// In the tool's process: an address space of `bytes` at most, so that a tool
+// that reads without bound ends soon rather than take the machine's memory.
+// Not where a sanitizer's allocator or an emulator needs the space itself.
+std::function<void()> addressSpaceOf(rlim_t bytes)
+{
+    return [bytes] {
+        if (kSanitizerEndsFailedAllocations || !std::string(TREEWEIGH_EMULATOR).empty())
+            return;
+        const rlimit limit{bytes, bytes};
+        ::setrlimit(RLIMIT_AS, &limit);
+    };
+}
+
+TEST_F(TreeWeighReport, WrongUseExitsTwoWithOneLineAndNothingOnStdout)
+{
+    tree.file("plain", 10);
+    const std::string lines = "a\n# " + std::string(8189, 'x') + "\n";
+    writeFile(tree.path("long-line"), lines + lines + "a" + std::string(8192, 'x') + "\n");
+    std::string large;
+    while (large.size() <= 1024 * 1024)
+        large += "./a/b\n";
+    writeFile(tree.path("large"), large);
+    writeFile(tree.path("with-nul"), std::string("ok\nab\0cd\n", 9));
+    const std::string help = " (see treeweigh-report --help)";
+    const struct {
+        std::vector<std::string> arguments;
+        std::string error;
+    } cases[] = {
+        {{}, "no FOLDER given" + help},
+        {{"--mode", "sideways", tree.path("Data")}, "unknown mode 'sideways' (all, files-over or folders-over)" + help},
+        {{"--format", "xml", tree.path("Data")}, "unknown format 'xml' (html, csv or json)" + help},
+        {{"--frobnicate", tree.path("Data")}, "unknown option --frobnicate" + help},
+        {{tree.path("missing")}, tree.path("missing") + ": No such file or directory"},
+        {{tree.path("plain")}, tree.path("plain") + ": not a folder"},
+        {{"--exclude", "[", tree.path("Data")},
+         "bad exclude pattern '[': a '[' is not closed by ']' (write \\[ for the character itself)" + help},
+        {{"--exclude-from", tree.path("missing"), tree.path("Data")},
+         "cannot read the exclude file " + tree.path("missing") + ": No such file or directory"},
+        // Exclude files are read within limits; the NUL of a line is shown.
+        {{"--exclude-from", "/dev/zero", tree.path("Data")},
+         "the exclude file /dev/zero is larger than 1 MiB (1,048,576 bytes)"},
+        {{"--exclude-from", tree.path("large"), tree.path("Data")},
+         "the exclude file " + tree.path("large") + " is larger than 1 MiB (1,048,576 bytes)"},
+        {{"--exclude-from", tree.path("long-line"), tree.path("Data")},
+         "line 5 of the exclude file " + tree.path("long-line") + " is longer than 8 KiB (8,192 bytes)"},
+        {{"--exclude-from", tree.path("with-nul"), tree.path("Data")},
+         "bad exclude pattern 'ab?cd' on line 2 of " + tree.path("with-nul") + ": the pattern holds a NUL byte"},
+    };
+    for (const auto& c : cases) {
+        const ProcessResult r = runReport(c.arguments, {}, addressSpaceOf(rlim_t(1500) << 20));
         EXPECT_EQ(r.exitCode, 2) << r.err;
         EXPECT_EQ(r.out, "");
-        EXPECT_TRUE(r.err.starts_with("treeweigh-report: ")) << r.err;
-        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line: " << r.err;
+        EXPECT_EQ(r.err, "treeweigh-report: " + c.error + "\n");
+    }
+}
+
+TEST_F(TreeWeighReport, RunningOutOfMemoryBeforeTheWalkIsAUsageError)
+{
+    if (kSanitizerEndsFailedAllocations || !std::string(TREEWEIGH_EMULATOR).empty())
+        GTEST_SKIP() << "a failed allocation needs the C++ allocator of a native build";
+    // Files within the limits, but many of them: their patterns outgrow the memory the tool may take.
+    std::string lines;
+    while (lines.size() < 1024 * 1024)
+        lines += "a\n";
+    writeFile(tree.path("excludes"), lines);
+    std::vector<std::string> arguments;
+    for (int i = 0; i < 40; ++i)
+        arguments.insert(arguments.end(), {"--exclude-from", tree.path("excludes")});
+    arguments.push_back(tree.path("Data"));
+    const ProcessResult r = runReport(arguments, {}, addressSpaceOf(rlim_t(160) << 20));
+    EXPECT_EQ(r.exitCode, 2) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "treeweigh-report: out of memory before the walk began\n");
+}
+
+// Names, patterns and arguments reach stderr with every control character
+// shown as '?': none retitles or clears the terminal.
+TEST_F(TreeWeighReport, ControlCharactersReachStderrVisibly)
+{
+    const std::string escapes = "\033]0;pwned\a\033[2J1\xc2\x9b";
+    const std::string shown = "?]0;pwned??[2J1?";
+    tree.folder("fatal");
+    tree.folder("fatal/" + escapes);
+    ::close(tree.chain("fatal/" + escapes, 20, "d")); // deeper than 8 descriptors reach
+    writeFile(tree.path("bad-line"), "ok\n" + escapes + "[\n");
+    const struct {
+        const char* what;
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::string line; // as it must appear on stderr
+        bool underADescriptorLimit = false;
+    } cases[] = {
+        {"a fatal error", {tree.path("fatal")}, 1, "treeweigh-report: Cannot read ./" + shown + "/", true},
+        {"a bad --exclude", {"--exclude", escapes + "[", tree.path("Data")}, 2,
+         "treeweigh-report: bad exclude pattern '" + shown + "[': "},
+        {"a bad exclude file name", {"--exclude-from", tree.path(escapes + "-missing"), tree.path("Data")}, 2,
+         "treeweigh-report: cannot read the exclude file " + tree.path(shown + "-missing") + ": "},
+        {"a bad exclude line", {"--exclude-from", tree.path("bad-line"), tree.path("Data")}, 2,
+         "treeweigh-report: bad exclude pattern '" + shown + "[' on line 2 of "},
+        {"a bad FOLDER", {tree.path(escapes + "-missing")}, 2,
+         "treeweigh-report: " + tree.path(shown + "-missing") + ": No such file or directory\n"},
+        {"an unknown option", {"--" + escapes, tree.path("Data")}, 2, "treeweigh-report: unknown option --" + shown},
+    };
+    for (const auto& c : cases) {
+        if (c.underADescriptorLimit && kSanitizerNeedsFreeDescriptors)
+            continue; // the sanitizers of this build need a free descriptor
+        const ProcessResult r = runReport(c.arguments, {}, [&c] {
+            if (c.underADescriptorLimit) {
+                const rlimit limit{8, 8};
+                ::setrlimit(RLIMIT_NOFILE, &limit);
+            }
+        });
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.what << ": " << r.err;
+        EXPECT_NE(r.err.find(c.line), std::string::npos) << c.what << ": " << r.err;
+        const auto control = std::ranges::find_if(r.err, [](char byte) {
+            const auto b = static_cast<unsigned char>(byte);
+            return (b < 0x20 && b != '\n') || b == 0x7f;
+        });
+        EXPECT_EQ(control, r.err.end()) << c.what << ": a control character reached stderr: " << r.err;
+        EXPECT_EQ(r.err.find("\xc2\x9b"), std::string::npos) << c.what << ": a C1 control reached stderr";
     }
 }
 

@@ -24,7 +24,24 @@ TEST(ExcludePatterns, RefusesPatternsThatCannotMeanWhatTheySay)
     for (const auto& c : cases)
         EXPECT_EQ(ExcludePatterns::problemWith(c.pattern).empty(), c.fine) << "'" << c.pattern << "': "
                                                                            << ExcludePatterns::problemWith(c.pattern);
-    EXPECT_THROW(ExcludePatterns({"ok", "[bad"}), std::invalid_argument);
+}
+
+// Every place that refuses a pattern words it the same way, with its place
+// after the pattern, and keeps the pattern's bytes (a NUL too) for the one
+// that shows the text to make visible.
+TEST(ExcludePatterns, ARefusalIsWordedOnce)
+{
+    EXPECT_EQ(ExcludePatterns::refusalOf("*.o"), "");
+    EXPECT_EQ(ExcludePatterns::refusalOf("./build/"),
+              "bad exclude pattern './build/': a path is matched without its closing '/': leave it out");
+    EXPECT_EQ(ExcludePatterns::refusalOf(std::string("ab\0cd", 5), " on line 2 of x"),
+              std::string("bad exclude pattern 'ab") + '\0' + "cd' on line 2 of x: the pattern holds a NUL byte");
+    try {
+        ExcludePatterns({"ok", "[bad"});
+        FAIL() << "a bad pattern is refused";
+    } catch (const std::invalid_argument& error) {
+        EXPECT_EQ(error.what(), ExcludePatterns::refusalOf("[bad"));
+    }
 }
 
 TEST(ExcludePatterns, NamesAtAnyDepthPathsFromTheStartFolder)

@@ -523,7 +523,7 @@ TEST_F(Options, ABadPatternIsRefusedWithItsReasonAndAnExcludedEntryLeavesTheRepo
         dialog->editor()->setPlainText(QStringLiteral("*.tmp\n[abc\n"));
         dialog->accept();
         EXPECT_TRUE(dialog->isVisible());
-        EXPECT_TRUE(dialog->errorLabel()->text().startsWith(QLatin1String("Line 2: a '[' is not closed")))
+        EXPECT_TRUE(dialog->errorLabel()->text().startsWith(QLatin1String("bad exclude pattern '[abc' on line 2: a '[' is not closed")))
             << dialog->errorLabel()->text().toStdString();
         dialog->editor()->setPlainText(QStringLiteral("two\n"));
         dialog->accept();
