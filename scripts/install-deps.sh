@@ -22,6 +22,8 @@ packages=(
   help2man dpkg-dev groff-base desktop-file-utils appstream lintian
   # the CSV and JSON reports are read back by a test with python3 and jq
   python3 jq
+  # a FUSE file system whose files block when read (tests/window/fixtures)
+  libfuse3-dev fuse3
 )
 
 missing=()
