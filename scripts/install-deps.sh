@@ -22,7 +22,8 @@ packages=(
   help2man dpkg-dev groff-base desktop-file-utils appstream lintian
   # the CSV and JSON reports are read back by a test with python3 and jq
   python3 jq
-  # the signal tests mount storage of their own that never answers (FUSE)
+  # FUSE file systems of the tests' own: storage whose listing never answers
+  # (the signal tests), files that block when read (the save dialog's test)
   fuse3 libfuse3-dev
 )
 

@@ -108,5 +108,10 @@ void OptionsMenu::showState()
         m_title->setText(title);
         StoredLook::fitLabel(m_title);
     }
-    m_title->setToolTip(on.isEmpty() ? QString() : tr("Also on: %1 (right-click to change)").arg(on.join(QStringLiteral(", "))));
+    // The menu opens on a right click anywhere in the box: its tooltip says
+    // so in every state, and which options are on while any is.
+    const QString tip = on.isEmpty() ? tr("Right-click for the walk options.")
+                                     : tr("Also on: %1 (right-click to change)").arg(on.join(QStringLiteral(", ")));
+    m_box->setToolTip(tip);
+    m_title->setToolTip(tip);
 }

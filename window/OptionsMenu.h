@@ -14,7 +14,8 @@ class QWidget;
 // Disk" and "Exclude…", the walk options a run takes. They are read from the
 // settings file at start and written there only when the user changes one.
 // While any is on, the box's title carries a mark, and its tooltip says
-// which are on.
+// which are on; in every state the tooltip says that a right click opens the
+// menu.
 class OptionsMenu : public QObject {
     Q_OBJECT
 

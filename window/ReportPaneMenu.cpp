@@ -4,6 +4,7 @@
 #include "RecordedReport.h"
 #include "ReportFileFormats.h"
 #include "ReportRowPath.h"
+#include "ReportSaveDialog.h"
 #include "ReportTableView.h"
 #include "TWebBrowser.h"
 
@@ -12,7 +13,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
@@ -38,7 +38,10 @@ void showError(QWidget* parent, const QString& text)
 } // namespace
 
 ReportPaneMenu::ReportPaneMenu(TWebBrowser* pane)
-    : QObject(pane), m_pane(pane), m_openFolder([](const QUrl& url) { return QDesktopServices::openUrl(url); })
+    : QObject(pane),
+      m_pane(pane),
+      m_openFolder([](const QUrl& url) { return QDesktopServices::openUrl(url); }),
+      m_saveFolder(QDir::homePath())
 {
     connect(pane, &TWebBrowser::contextMenuAboutToShow, this, &ReportPaneMenu::addItems);
 }
@@ -88,7 +91,12 @@ void ReportPaneMenu::openFolderOf(qsizetype row)
         return;
     const QByteArray folder = path->deepestExactFolder(m_startBytes);
     if (!m_openFolder(folderUrl(folder)))
-        showError(m_pane, tr("Cannot open the folder %1 in the file manager.").arg(QString::fromUtf8(folder)));
+        showError(m_pane, tr("Cannot open the folder %1 in the file manager.\n"
+                             "No program is set to open folders. Set one with\n"
+                             "xdg-mime default NAME.desktop inode/directory\n"
+                             "where NAME.desktop is the file manager's desktop entry (xdg-mime is in the "
+                             "package xdg-utils).")
+                              .arg(QString::fromUtf8(folder)));
 }
 
 void ReportPaneMenu::copySelectedPaths()
@@ -114,32 +122,26 @@ void ReportPaneMenu::saveReportAs()
 {
     if (!hasReport())
         return;
-    QFileDialog dialog(m_pane, tr("Save Report As"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters(ReportFileFormats::filters());
-    dialog.setDefaultSuffix(ReportFileFormats::all().front().suffix);
-    dialog.setDirectory(QDir::home());
-    dialog.selectFile(QStringLiteral("TreeWeigh report.") + ReportFileFormats::all().front().suffix);
-    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
-        dialog.setDefaultSuffix(ReportFileFormats::forFilter(filter).suffix);
-    });
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    ReportSaveDialog dialog(m_pane, m_saveFolder, &m_dialogIcons);
+    if (dialog.exec() != QDialog::Accepted || dialog.target().isEmpty())
         return;
-    saveReportTo(dialog.selectedFiles().constFirst(), dialog.selectedNameFilter());
+    saveReportTo(dialog.target(), dialog.selectedNameFilter());
 }
 
 bool ReportPaneMenu::saveReportTo(const QString& path, const QString& filter)
 {
     const QString error = writeReport(path, filter);
-    if (!error.isEmpty())
+    if (!error.isEmpty()) {
         showError(m_pane, tr("The report could not be saved as %1:\n%2").arg(path, error));
-    return error.isEmpty();
+        return false;
+    }
+    m_saveFolder = QFileInfo(path).absolutePath();
+    return true;
 }
 
 QString ReportPaneMenu::writeReport(const QString& path, const QString& filter) const
 {
-    const ReportFileFormats::Format& format = ReportFileFormats::forFilter(filter);
+    const ReportFileFormats::Format& format = ReportFileFormats::forTarget(path, filter);
     if (format.needsRows && (m_rows == nullptr || !m_rows->hasEnded()))
         return tr("The rows of this report were not kept; run it again to save it in this format.");
     const QByteArray bytes = format.bytes(*m_pane, m_rows);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "NameOnlyIconProvider.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -37,10 +39,12 @@ public:
     void openFolderOf(qsizetype row);
     void copySelectedPaths();
     void copyPaths(const std::vector<qsizetype>& rows);
-    // Asks for a file and a format, then saves the report there.
+    // Asks for a file and a format, then saves the report there. The dialog
+    // opens in the folder last saved to (the home folder at first).
     void saveReportAs();
-    // Saves the report in the format of `filter` to `path`; a failure is
-    // shown, and leaves any file there as it was. Returns whether it saved.
+    // Saves the report to `path` in the format its extension names, else in
+    // the format of `filter`; a failure is shown, and leaves any file there
+    // as it was. Returns whether it saved.
     bool saveReportTo(const QString& path, const QString& filter);
 
 private:
@@ -56,4 +60,6 @@ private:
     bool m_running = false;
     FolderOpener m_openFolder;
     const RecordedReport* m_rows = nullptr;
+    QString m_saveFolder;
+    NameOnlyIconProvider m_dialogIcons; // outlives every dialog the menu opens
 };

@@ -290,6 +290,18 @@ bool TForm_Treeweigh::isSecondClickOnAbort() const
 
 // --- Commands ---------------------------------------------------------------
 
+QString TForm_Treeweigh::abortedRunText(const QString& folder) const
+{
+    // The strip shows folders below the start folder as "./NAME/"; the start
+    // folder itself (or a run aborted before its first folder) as "./".
+    QString path = m_runStart;
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    if (folder.startsWith(QLatin1String("./")))
+        path += folder.mid(2);
+    return tr("Aborted at %1: the report and its totals are partial.").arg(path);
+}
+
 void TForm_Treeweigh::I_StartClick()
 {
     TreeWeighApplication::runHandler([&] {
@@ -300,12 +312,18 @@ void TForm_Treeweigh::I_StartClick()
         m_reportMenu->setReportStart(startDirectory(), startDirectoryBytes());
         if (m_scan)
             m_scan->setWalkOptions(m_optionsMenu->options());
+        m_runStart = startDirectory();
+        m_captions[0].text.clear(); // no folder of this run read yet
+        m_abortedAt.reset();
         {
             const RunScope scope(*this, m_running);
             m_reportMenu->setRunning(true);
             const auto ended = qScopeGuard([this] { m_reportMenu->setRunning(false); });
             RunTreeWeigh();
         }
+        // The report of an aborted run looks finished: the strip says it is not.
+        if (m_abortedAt)
+            setCurDirCaption(abortedRunText(*m_abortedAt));
         if (m_endAfterRun)
             QCoreApplication::exit(0);
     });
@@ -316,6 +334,8 @@ void TForm_Treeweigh::I_AbortClick()
     TreeWeighApplication::runHandler([&] {
         if (m_scan)
             m_scan->requestAbort();
+        if (m_running && !m_abortedAt)
+            m_abortedAt = m_captions[0].text; // the folder being read, as the strip shows it
         m_captions[0].pending = false; // a text the run wrote before the abort is not shown
         L_CurDir->clear();
         I_Start->show();

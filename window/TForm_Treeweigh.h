@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 class OptionsMenu;
 class TImage;
@@ -97,6 +98,9 @@ private:
     void FormClose(QCloseEvent* event);
     void savePlacement();
     bool isSecondClickOnAbort() const;
+    // The current-folder strip's text once a run aborted at `folder` (the
+    // strip's text when Abort was given) has ended.
+    QString abortedRunText(const QString& folder) const;
     void addCommandKeys();
     // A key for a picture command: it runs the command's click handler while
     // the picture is shown, and the picture's tooltip names the key.
@@ -110,6 +114,8 @@ private:
     bool m_shownOnce = false;
     bool m_running = false;
     bool m_endAfterRun = false;
+    QString m_runStart; // the start folder of the last run, as shown
+    std::optional<QString> m_abortedAt; // the folder the last run was aborted at
     // While a run goes, repaints are coalesced: the walk reaches an event
     // point every few microseconds, far more often than a screen can show.
     QElapsedTimer m_sinceRepaint;

@@ -9,6 +9,7 @@
 #include "ReportTexts.h"
 #include "SampleReports.h"
 #include "SanitizerBuild.h"
+#include "SetUpFaces.h"
 #include "TempTree.h"
 #include "TreeWeighScan.h"
 
@@ -456,6 +457,8 @@ protected:
 
 TEST_F(TableView, RowsAreLaidOutFromTheStyleRules)
 {
+    if (const std::string missing = missingSetUpFaces(); !missing.empty())
+        GTEST_SKIP() << missing;
     show(folderReport(30) + ReportTexts::footer());
     ASSERT_TRUE(view()->index().isSupported()) << view()->index().unsupported().toStdString();
     EXPECT_EQ(view()->index().rowCount(), 31);

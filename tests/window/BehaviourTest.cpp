@@ -160,19 +160,27 @@ TEST_F(Behaviour, ASaveFailingPartWayIsReportedOnceAndTheWindowCloses)
 
 TEST_F(Behaviour, AStoredPlacementRestoresTheSizeCentredOnTheNearestScreen)
 {
-    const QString conf = IniSettingsStore::filePath(TForm_Treeweigh::kApplicationKey);
-    QDir().mkpath(QFileInfo(conf).absolutePath());
-    QFile file(conf);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[Form_Treeweigh]\nForm_Treeweigh_Top=-3000\nForm_Treeweigh_Left=-3000\n"
-               "Form_Treeweigh_Width=900\nForm_Treeweigh_Height=300\n");
-    file.close();
-    showWindow();
-
-    EXPECT_EQ(form->frameGeometry().size(), QSize(900, 300));
-    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_EQ(form->frameGeometry().left(), std::max(area.left(), area.left() + (area.width() - 900) / 2));
-    EXPECT_EQ(form->frameGeometry().top(), std::max(area.top(), area.top() + (area.height() - 300) / 2));
+    // The screens: the primary one 1600 x 1200 at (0, 0), the second one
+    // 1280 x 1024 at (1600, 0); neither has a panel.
+    const struct {
+        const char* what;
+        int left, top, width, height; // as stored
+        QRect placed;                 // the outer rectangle on screen
+    } cases[] = {
+        {"far off every screen: the nearest one is the primary", -3000, -3000, 900, 300, QRect(350, 450, 900, 300)},
+        {"its centre on the second screen", 1700, 100, 800, 600, QRect(1840, 212, 800, 600)},
+        {"larger than the second screen", 1700, 100, 1500, 1100, QRect(1600, 0, 1280, 1024)},
+        {"as large as the primary screen", 0, 0, 1600, 1200, QRect(0, 0, 1600, 1200)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        storePlacement(QString::number(c.top), QString::number(c.left), QString::number(c.width),
+                       QString::number(c.height));
+        showWindow();
+        EXPECT_EQ(form->frameGeometry(), c.placed);
+        form.reset();
+        scan.reset();
+    }
 }
 
 TEST_F(Behaviour, AbortStopsTheRunAndAStartWhileItUnwindsIsIgnored)
@@ -191,10 +199,53 @@ TEST_F(Behaviour, AbortStopsTheRunAndAStartWhileItUnwindsIsIgnored)
         checkedDuringRun = true;
     });
     EXPECT_TRUE(checkedDuringRun);
-    EXPECT_EQ(text("L_CurDir"), QString::fromStdString(tree.path("Data") + "/..."));
     EXPECT_TRUE(pane()->isClosed());
     EXPECT_TRUE(pane()->documentText().endsWith(ReportTexts::footer()));
     EXPECT_TRUE(shown("I_Start") && !shown("I_Abort"));
+}
+
+// The report of an aborted run is closed as any other and looks finished:
+// while it is on show, the current-folder strip says where the run stopped.
+TEST_F(Behaviour, AnAbortedReportIsToldOfInTheFolderStripUntilTheNextRun)
+{
+    for (const char* folder : {"Chain", "Chain/a", "Chain/a/b"})
+        tree.folder(folder);
+    tree.file("Chain/a/b/f", 3000);
+    showWindow();
+    const QString chain = QString::fromStdString(tree.path("Chain"));
+    const struct {
+        const char* abortAt; // the strip's text while the run reads the folder
+        QString shown;
+    } cases[] = {
+        {nullptr, QStringLiteral("Aborted at %1/: the report and its totals are partial.").arg(chain)},
+        {"./", QStringLiteral("Aborted at %1/: the report and its totals are partial.").arg(chain)},
+        {"./a/", QStringLiteral("Aborted at %1/a/: the report and its totals are partial.").arg(chain)},
+        {"./a/b/", QStringLiteral("Aborted at %1/a/b/: the report and its totals are partial.").arg(chain)},
+    };
+    openFolder(tree.path("Chain"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.abortAt ? c.abortAt : "before the first folder");
+        // At every event point of the run, until the strip reads the folder.
+        QTimer atEventPoints;
+        QObject::connect(&atEventPoints, &QTimer::timeout, form.get(), [&] {
+            form->showPendingCaptions();
+            if (c.abortAt && text("L_CurDir") != QLatin1String(c.abortAt))
+                return;
+            atEventPoints.stop();
+            click(child<QWidget>("I_Abort"));
+        });
+        atEventPoints.start(0);
+        click(child<QWidget>("I_Start"));
+        EXPECT_FALSE(atEventPoints.isActive()) << "the run was not aborted";
+        EXPECT_TRUE(pane()->isClosed());
+        EXPECT_TRUE(pane()->documentText().endsWith(ReportTexts::footer()));
+        EXPECT_EQ(text("L_CurDir"), c.shown);
+    }
+
+    // A run that ends by itself shows its end text again.
+    click(child<QWidget>("I_Start"));
+    EXPECT_EQ(text("L_CurDir"), chain + QStringLiteral("/..."));
+    EXPECT_EQ(text("L_TotSize"), QStringLiteral("0.003"));
 }
 
 TEST_F(Behaviour, TheSecondClickOfADoubleClickOnAbortIsNotTakenByExit)
@@ -224,7 +275,7 @@ TEST_F(Behaviour, TheSecondClickOfADoubleClickOnAbortIsNotTakenByExit)
     ASSERT_TRUE(clickedDuringRun);
     EXPECT_EQ(CountingStore::writes, 0) << "Exit did not save the placement";
     EXPECT_TRUE(pane()->isClosed()) << "the aborted run finished its report";
-    EXPECT_EQ(text("L_CurDir"), QString::fromStdString(tree.path("Data") + "/..."));
+    EXPECT_TRUE(text("L_CurDir").startsWith(QStringLiteral("Aborted at ") + QString::fromStdString(tree.path("Data"))));
 
     // Once the double-click time has passed, a click on Exit ends the program.
     clickAt(start + doubleClickTime);

@@ -3,6 +3,7 @@
 // come from the faces the set-up installs.
 
 #include "FontTable.h"
+#include "SetUpFaces.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -23,7 +24,17 @@ QString drawnFace(QFont font)
     return QFontInfo(font).family();
 }
 
-TEST(FontTable, EveryNameIsDrawnWithAnInstalledFaceOfItsKind)
+// Every case names the face it is drawn with: one the set-up installs.
+class FontTable : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const std::string missing = missingSetUpFaces(); !missing.empty())
+            GTEST_SKIP() << missing;
+    }
+};
+
+TEST_F(FontTable, EveryNameIsDrawnWithAnInstalledFaceOfItsKind)
 {
     const struct {
         const char* requested;
@@ -52,7 +63,7 @@ TEST(FontTable, EveryNameIsDrawnWithAnInstalledFaceOfItsKind)
                                  QStringLiteral("DejaVu Serif"), QStringLiteral("DejaVu Sans Mono")};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.requested);
-        const QStringList families = FontTable::familiesFor(QString::fromUtf8(c.requested));
+        const QStringList families = ::FontTable::familiesFor(QString::fromUtf8(c.requested));
         ASSERT_FALSE(families.isEmpty());
         for (const QString& family : families)
             EXPECT_TRUE(setUpFaces.contains(family)) << family.toStdString();
@@ -62,26 +73,26 @@ TEST(FontTable, EveryNameIsDrawnWithAnInstalledFaceOfItsKind)
     }
 }
 
-TEST(FontTable, ThePinnedFontKeepsEverythingButItsFamilies)
+TEST_F(FontTable, ThePinnedFontKeepsEverythingButItsFamilies)
 {
     QFont font(QStringLiteral("Nimbus Mono PS"));
     font.setPixelSize(13);
     font.setBold(true);
     font.setItalic(true);
-    const QFont pinned = FontTable::pinned(font);
+    const QFont pinned = ::FontTable::pinned(font);
     EXPECT_EQ(drawnFace(pinned), QStringLiteral("Liberation Mono"));
     EXPECT_EQ(pinned.pixelSize(), 13);
     EXPECT_TRUE(pinned.bold());
     EXPECT_TRUE(pinned.italic());
 }
 
-TEST(FontTable, TheApplicationsMenusTooltipsAndBoxesUseTheTablesFace)
+TEST_F(FontTable, TheApplicationsMenusTooltipsAndBoxesUseTheTablesFace)
 {
     for (const char* widgetClass : {"QMenu", "QTipLabel", "QMessageBox", "QLineEdit"})
         EXPECT_EQ(drawnFace(QApplication::font(widgetClass)), QStringLiteral("Liberation Sans")) << widgetClass;
 }
 
-TEST(FontTable, EveryCharacterOfARichTextDocumentIsDrawnWithTheTablesFaces)
+TEST_F(FontTable, EveryCharacterOfARichTextDocumentIsDrawnWithTheTablesFaces)
 {
     QTextDocument document;
     document.setDefaultFont(QFont(QStringLiteral("Nimbus Sans")));
@@ -92,7 +103,7 @@ TEST(FontTable, EveryCharacterOfARichTextDocumentIsDrawnWithTheTablesFaces)
         "<pre>f</pre><table><tr><td></td><td>g</td></tr></table></body></html>"));
     const QString text = document.toPlainText();
 
-    FontTable::pinFamilies(document);
+    ::FontTable::pinFamilies(document);
 
     EXPECT_EQ(document.toPlainText(), text);
     EXPECT_EQ(drawnFace(document.defaultFont()), QStringLiteral("Liberation Sans"));

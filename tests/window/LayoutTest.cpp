@@ -2,6 +2,7 @@
 // the places that follow the window's size through docking and anchors.
 
 #include "AnchorLayout.h"
+#include "SetUpFaces.h"
 #include "TImage.h"
 #include "TSplitter.h"
 #include "WindowFixture.h"
@@ -262,6 +263,8 @@ TEST_F(Layout, StoredTextsFontsAndStates)
 
 TEST_F(Layout, LabelsAndButtonsTakeTheMeasuresOfTheSetUpsFaces)
 {
+    if (const std::string missing = missingSetUpFaces(); !missing.empty())
+        GTEST_SKIP() << missing;
     showWindow();
     // Every control draws with the set-up's sans-serif face, whatever the
     // machine's fontconfig makes of Arial and MS Sans Serif.

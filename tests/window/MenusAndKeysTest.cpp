@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -25,11 +26,17 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QScrollBar>
+#include <QSet>
 #include <QSettings>
 #include <QTimer>
 
+#include <sys/mount.h>
+#include <sys/stat.h>
+
 #include <functional>
+#include <iterator>
 
 namespace {
 
@@ -255,10 +262,14 @@ TEST_F(MenusAndKeys, OpenFolderOpensTheFolderOfTheRowUnderThePointer)
     menuAt(rowOf(QStringLiteral("./a.bin")), QStringLiteral("Open Folder"));
     EXPECT_EQ(opened, (QList<QUrl>{url("Data/one"), url("Data")}));
 
-    // A file manager that cannot be started is told of.
+    // A file manager that cannot be started is told of, with the reason and
+    // how to set one.
     form->reportPaneMenu().setFolderOpener([](const QUrl&) { return false; });
     const QString error = closeNextMessage([&] { form->reportPaneMenu().openFolderOf(rowOf(QStringLiteral("./a.bin"))); });
-    EXPECT_TRUE(error.contains(QString::fromStdString(tree.path("Data")))) << error.toStdString();
+    EXPECT_EQ(error.section(QLatin1Char('\n'), 0, 0),
+              QStringLiteral("Cannot open the folder %1 in the file manager.").arg(QString::fromStdString(tree.path("Data"))));
+    EXPECT_TRUE(error.contains(QStringLiteral("No program is set to open folders."))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("xdg-mime default NAME.desktop inode/directory"))) << error.toStdString();
 }
 
 TEST_F(MenusAndKeys, CopyPathCopiesTheFullPathOfEverySelectedRow)
@@ -358,6 +369,147 @@ TEST_F(MenusAndKeys, SaveReportAsCsvOrJsonWritesTheRowsOfTheReportOnShow)
               QStringLiteral("complete"));
 }
 
+TEST_F(MenusAndKeys, TheNamesExtensionChoosesTheFormatAndTheDialogOpensWhereTheLastReportWent)
+{
+    TempTree out;
+    showWindow();
+    runOver(tree.path("Data"));
+    const QStringList filters = ReportFileFormats::filters();
+    const QString folder = QString::fromStdString(out.root());
+    const struct {
+        const char* typed;
+        int filter; // the filter on show: 0 HTML, 1 CSV, 2 JSON
+        const char* written;
+        const char* format;
+    } cases[] = {
+        {"rep1.csv", 0, "rep1.csv", "csv"},        {"rep2.JSON", 1, "rep2.JSON", "json"},
+        {"rep3.htm", 2, "rep3.htm", "html"},       {"rep4", 1, "rep4.csv", "csv"},
+        {"rep5.txt", 2, "rep5.txt.json", "json"}, {"rep.6", 0, "rep.6.html", "html"},
+        {"rep7.html", 0, "rep7.html", "html"},
+    };
+    bool first = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QString openedIn;
+        whenUp<QFileDialog>([&](QFileDialog* dialog) {
+            openedIn = dialog->directory().absolutePath();
+            dialog->selectNameFilter(filters.at(c.filter));
+            // The first report goes to the folder by its full name; after
+            // that the dialog is there already.
+            const QString name = QString::fromLatin1(c.typed);
+            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(first ? folder + QLatin1Char('/') + name : name);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        form->reportPaneMenu().saveReportAs();
+        EXPECT_EQ(openedIn, first ? QDir::homePath() : folder);
+        first = false;
+        const QByteArray saved = fileBytes(folder + QLatin1Char('/') + QLatin1String(c.written));
+        const QByteArray format(c.format);
+        if (format == "html") {
+            EXPECT_EQ(saved, pane()->documentText().toUtf8());
+        } else if (format == "csv") {
+            EXPECT_TRUE(saved.startsWith("kind,size_kB,")) << saved.left(40).toStdString();
+        } else {
+            EXPECT_TRUE(saved.startsWith("{")) << saved.left(40).toStdString();
+        }
+    }
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), int(std::size(cases))) << "nothing else was written";
+}
+
+// The slow-read-fs fixture mounted on a folder of its own: every read of
+// its files sleeps, and every open is written to a log. Unmounted at the end.
+class SlowReadMount {
+public:
+    SlowReadMount()
+    {
+        const QString program = QStringLiteral(TREEWEIGH_SLOW_READ_FS);
+        if (program.isEmpty()) {
+            whyNot = "the fixture slow-read-fs was not built (no libfuse3 for this build)";
+            return;
+        }
+        m_tree.folder("mnt");
+        mountPoint = QString::fromStdString(m_tree.path("mnt"));
+        m_fixture.setProgram(program);
+        m_fixture.setArguments({QString::fromStdString(m_tree.path("opens.log")), mountPoint});
+        m_fixture.start();
+        const bool up = QTest::qWaitFor([this] { return mounted() || m_fixture.state() == QProcess::NotRunning; }, 10000);
+        if (!up || !mounted())
+            whyNot = "FUSE cannot mount here: " + m_fixture.readAllStandardError().trimmed().toStdString();
+    }
+    ~SlowReadMount()
+    {
+        if (mounted() && ::umount2(mountPoint.toLocal8Bit().constData(), MNT_DETACH) != 0)
+            QProcess::execute(QStringLiteral("fusermount3"), {QStringLiteral("-u"), QStringLiteral("-z"), mountPoint});
+        if (!m_fixture.waitForFinished(5000))
+            m_fixture.kill();
+        m_fixture.waitForFinished(5000);
+    }
+    SlowReadMount(const SlowReadMount&) = delete;
+    SlowReadMount& operator=(const SlowReadMount&) = delete;
+
+    // The files opened so far, one line each.
+    QStringList opens() const
+    {
+        QFile log(QString::fromStdString(m_tree.path("opens.log")));
+        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                                             : QStringList();
+    }
+
+    std::string whyNot; // empty once mounted
+    QString mountPoint;
+
+private:
+    bool mounted() const
+    {
+        struct stat folder {};
+        struct stat parent {};
+        return ::stat(m_tree.path("mnt").c_str(), &folder) == 0 && ::stat(m_tree.root().c_str(), &parent) == 0
+            && folder.st_dev != parent.st_dev;
+    }
+
+    TempTree m_tree;
+    QProcess m_fixture;
+};
+
+// Choosing a file's icon or type never reads the file: on a network folder
+// that would be a slow read per file, and a file that blocks when read
+// (/proc/kmsg) would hang the program.
+TEST_F(MenusAndKeys, TheSaveDialogListsAFolderWithoutReadingItsFiles)
+{
+    const SlowReadMount mount;
+    if (!mount.whyNot.empty())
+        GTEST_SKIP() << mount.whyNot;
+    showWindow();
+    runOver(tree.path("Data"));
+    int listed = -1;
+    QStringList types;
+    whenUp<QFileDialog>([&](QFileDialog* dialog) {
+        auto* model = dialog->findChild<QFileSystemModel*>();
+        ASSERT_NE(model, nullptr);
+        // Every file listed, not only the reports of the filter on show.
+        model->setNameFilters({QStringLiteral("*")});
+        // As a user types the folder into the name field, then a file's name.
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        name->clear();
+        QTest::keyClicks(name, mount.mountPoint + QStringLiteral("/"));
+        dialog->setDirectory(mount.mountPoint);
+        const QModelIndex folder = model->index(mount.mountPoint);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return model->rowCount(folder) == 7; }, 10000));
+        listed = model->rowCount(folder);
+        for (int row = 0; row < listed; ++row) {
+            model->data(model->index(row, 0, folder), Qt::DecorationRole);
+            types << model->data(model->index(row, 2, folder)).toString();
+        }
+        QTest::keyClicks(name, QStringLiteral("kmsg"));
+        QTest::qWait(300);
+        dialog->reject();
+    });
+    form->reportPaneMenu().saveReportAs();
+    EXPECT_EQ(listed, 7);
+    EXPECT_TRUE(types.contains(QStringLiteral("plain text document"))) << types.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(mount.opens(), QStringList());
+}
+
 TEST_F(MenusAndKeys, AFailedSaveSaysWhyAndLeavesWhatWasThere)
 {
     TempTree out;
@@ -418,6 +570,26 @@ protected:
                 action->trigger();
     }
 
+    // The tooltips shown where the pointer rests in the Options box, but
+    // over a control that has a tooltip of its own.
+    QSet<QString> tooltipsOverTheBox() const
+    {
+        QWidget* box = child<QWidget>("P_Options");
+        QWidget* title = child<QWidget>("Label5");
+        QSet<QString> tips;
+        for (int y = 1; y < box->height() - 1; y += 4)
+            for (int x = 1; x < box->width() - 1; x += 4) {
+                // A tooltip event goes up from the widget under the pointer
+                // to the first one that has a tooltip.
+                QWidget* shows = box->childAt(x, y) ? box->childAt(x, y) : box;
+                while (shows != box && shows->toolTip().isEmpty())
+                    shows = shows->parentWidget();
+                if (shows == box || shows == title)
+                    tips << shows->toolTip();
+            }
+        return tips;
+    }
+
     // A close by the frame (Exit would also end the test's event loop).
     void exitProgram()
     {
@@ -439,7 +611,7 @@ TEST_F(Options, AllOffAndTheSettingsFileUntouchedUntilTheUserChangesOne)
                                             {QStringLiteral("Size on Disk"), false},
                                             {QStringLiteral("Exclude…"), false}}));
     EXPECT_EQ(child<QLabel>("Label5")->text(), QStringLiteral("Options"));
-    EXPECT_TRUE(child<QLabel>("Label5")->toolTip().isEmpty());
+    EXPECT_EQ(tooltipsOverTheBox(), QSet<QString>{QStringLiteral("Right-click for the walk options.")});
     exitProgram();
     EXPECT_EQ(fileBytes(settingsFile()), afterOne) << "a session without the options leaves the file as it was";
     EXPECT_FALSE(afterOne.contains("[Options]"));
@@ -447,7 +619,7 @@ TEST_F(Options, AllOffAndTheSettingsFileUntouchedUntilTheUserChangesOne)
     showWindow();
     trigger(QStringLiteral("Size on Disk"));
     EXPECT_EQ(child<QLabel>("Label5")->text(), QStringLiteral("Options*"));
-    EXPECT_TRUE(child<QLabel>("Label5")->toolTip().contains(QStringLiteral("Size on Disk")));
+    EXPECT_EQ(tooltipsOverTheBox(), QSet<QString>{QStringLiteral("Also on: Size on Disk (right-click to change)")});
     QSettings settings(settingsFile(), QSettings::IniFormat);
     EXPECT_EQ(settings.value(QStringLiteral("Options/SizeOnDisk")).toString(), QStringLiteral("true"));
     EXPECT_EQ(settings.value(QStringLiteral("Options/StayOnOneFileSystem")).toString(), QStringLiteral("false"));

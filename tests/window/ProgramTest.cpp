@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -22,11 +23,14 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -44,30 +48,21 @@ protected:
     }
 };
 
-TEST_F(Program, ANormalEndExitsWithZero)
+TEST_F(Program, ANormalEndExitsWithZeroAndThePlacementGoesToTheSettingsFileBothBuildsShare)
 {
     ProgramHooks hooks;
     QString title;
-    hooks.afterShow = [&](TForm_Treeweigh& form) {
-        title = QCoreApplication::applicationName();
-        QTimer::singleShot(0, &form, [&form] { form.I_CloseClick(); });
-    };
-    EXPECT_EQ(runTreeWeigh(argc, argv, hooks), 0);
-    EXPECT_EQ(title, QStringLiteral("BrTreeWeigh"));
-    EXPECT_EQ(Form_Treeweigh, nullptr) << "the window is gone after the halt";
-}
-
-TEST_F(Program, TheVersionIsThisBuildsAndThePlacementGoesToTheSettingsFileBothBuildsShare)
-{
-    ProgramHooks hooks;
     QString version;
     hooks.afterShow = [&](TForm_Treeweigh& form) {
+        title = QCoreApplication::applicationName();
         version = QCoreApplication::applicationVersion();
         QTimer::singleShot(0, &form, [&form] { form.I_CloseClick(); });
     };
     EXPECT_EQ(runTreeWeigh(argc, argv, hooks), 0);
+    EXPECT_EQ(title, QStringLiteral("BrTreeWeigh"));
     // The x86-64 build is NewTreeWeigh 1.0.0.0, the 32-bit x86 build BrTreeWeigh 3.0.0.0.
     EXPECT_EQ(version, QLatin1String(sizeof(void*) == 4 ? "3.0.0.0" : "1.0.0.0"));
+    EXPECT_EQ(Form_Treeweigh, nullptr) << "the window is gone after the halt";
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(config.path("BrTreeWeigh/BrTreeWeigh.conf"))))
         << "Exit saves the placement there";
 }
@@ -126,6 +121,7 @@ public:
 
     // Empty when the server did not start.
     const std::string& display() const { return m_display; }
+    pid_t pid() const { return m_pid; }
 
 private:
     pid_t m_pid = -1;
@@ -169,6 +165,48 @@ private:
     int m_fd = -1;
 };
 
+// Makes the test the reaper of every process its children leave: a process
+// whose parent ends comes to the test, however it was started (by its full
+// path or by a name on the PATH), and stays visible as the test's child.
+class LeftProcesses {
+public:
+    LeftProcesses() { ::prctl(PR_SET_CHILD_SUBREAPER, 1); }
+    ~LeftProcesses() { ::prctl(PR_SET_CHILD_SUBREAPER, 0); }
+    LeftProcesses(const LeftProcesses&) = delete;
+    LeftProcesses& operator=(const LeftProcesses&) = delete;
+
+    // The names of the test's child processes but `keep`, running or ended;
+    // each is ended and reaped.
+    static std::vector<std::string> takeAll(pid_t keep)
+    {
+        std::vector<std::string> names;
+        const pid_t self = ::getpid();
+        for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+            const std::string name = entry.path().filename().string();
+            if (name.find_first_not_of("0123456789") != std::string::npos)
+                continue;
+            std::ifstream statFile(entry.path() / "stat");
+            std::string stat;
+            std::getline(statFile, stat);
+            // pid (comm) state ppid ...; comm may hold blanks and parentheses.
+            const std::size_t close = stat.rfind(')');
+            if (close == std::string::npos)
+                continue;
+            std::istringstream rest(stat.substr(close + 1));
+            char state = 0;
+            pid_t parent = 0;
+            rest >> state >> parent;
+            const pid_t pid = static_cast<pid_t>(std::stol(name));
+            if (parent != self || pid == keep)
+                continue;
+            names.push_back(stat.substr(stat.find('(') + 1, close - stat.find('(') - 1));
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+        return names;
+    }
+};
+
 // Runs the program in a child process with `environment` and nothing else,
 // on the X server, until its window is shown; Exit then ends it. Returns its
 // exit status, or -1 when it did not end within a minute.
@@ -203,10 +241,16 @@ int runProgramAlone(const std::map<std::string, std::string>& environment, BusSo
     return -1;
 }
 
+// A program it starts is seen twice over: the bus library runs
+// /usr/bin/dbus-launch by its full path, and only where that is missing
+// dbus-launch from the PATH, here a stand-in that records each start. The
+// real one leaves a bus daemon behind, which comes to the test as a left
+// process once the program has ended (with or without dbus-x11 installed).
 TEST(ProgramAlone, StartsNoOtherProgramAndUsesTheSessionsBusWhereThereIsOne)
 {
     const PrivateXServer server;
     ASSERT_FALSE(server.display().empty()) << "Xvfb (package xvfb) did not start";
+    const LeftProcesses leftProcesses;
 
     enum class Bus { None, EmptyAddress, NamedAddress, PerUserSocket };
     const struct {
@@ -251,7 +295,8 @@ TEST(ProgramAlone, StartsNoOtherProgramAndUsesTheSessionsBusWhereThereIsOne)
             bus = std::make_unique<BusSocket>(home.path("run/bus"));
 
         EXPECT_EQ(runProgramAlone(environment, bus.get()), 0);
-        EXPECT_NE(::access(launches.c_str(), F_OK), 0) << "dbus-launch was started";
+        EXPECT_NE(::access(launches.c_str(), F_OK), 0) << "dbus-launch was started from the PATH";
+        EXPECT_EQ(LeftProcesses::takeAll(server.pid()), std::vector<std::string>{}) << "processes left by the program";
         if (bus) {
             EXPECT_GE(bus->callers, 1) << "the session's bus was not asked";
         }

@@ -6,6 +6,7 @@
 #include "ReportTableView.h"
 #include "ReportTexts.h"
 #include "SampleReports.h"
+#include "SetUpFaces.h"
 #include "TWebBrowser.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -93,6 +94,8 @@ TEST_F(Pane, OtherMarkupIsShownByTheRichTextViewWithoutADialog)
 
 TEST_F(Pane, TheRichTextViewDrawsAReportWithTheSameFacesAndRowPitch)
 {
+    if (const std::string missing = missingSetUpFaces(); !missing.empty())
+        GTEST_SKIP() << missing;
     show(folderReport(5) + QStringLiteral("  <tr><td><i>odd</i></td></tr>\r\n") + ReportTexts::footer());
     ASSERT_TRUE(pane->showsFallback());
     QTextDocument* document = pane->fallbackView()->document();

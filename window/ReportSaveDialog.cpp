@@ -1,0 +1,34 @@
+#include "ReportSaveDialog.h"
+
+#include "ReportFileFormats.h"
+
+#include <QFileInfo>
+
+ReportSaveDialog::ReportSaveDialog(QWidget* parent, const QString& folder, QAbstractFileIconProvider* icons)
+    : QFileDialog(parent, tr("Save Report As"))
+{
+    setIconProvider(icons);
+    setAcceptMode(QFileDialog::AcceptSave);
+    setFileMode(QFileDialog::AnyFile);
+    setNameFilters(ReportFileFormats::filters());
+    setDirectory(folder);
+    selectFile(QStringLiteral("TreeWeigh report.") + ReportFileFormats::all().front().suffix);
+}
+
+QString ReportSaveDialog::target() const
+{
+    const QStringList files = selectedFiles();
+    return files.isEmpty() ? QString() : files.constFirst();
+}
+
+void ReportSaveDialog::accept()
+{
+    // A folder's name goes into that folder, as the dialog does it.
+    const QString chosen = target();
+    if (!chosen.isEmpty() && !QFileInfo(chosen).isDir()) {
+        const QString settled = ReportFileFormats::targetPath(chosen, selectedNameFilter());
+        if (settled != chosen)
+            selectFile(settled);
+    }
+    QFileDialog::accept();
+}
