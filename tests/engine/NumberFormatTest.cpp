@@ -81,9 +81,16 @@ std::string systemFormatUnder(const std::vector<std::string>& environment)
     for (const std::string& variable : environment)
         envp.push_back(const_cast<char*>(variable.c_str()));
     envp.push_back(nullptr);
-    char* const argv[] = {const_cast<char*>(SYSTEM_NUMBER_FORMAT), nullptr};
+    // A build for another processor runs the probe through the same emulator as its tests.
+    std::vector<std::string> arguments{SYSTEM_NUMBER_FORMAT};
+    if (const std::string emulator = TREEWEIGH_EMULATOR; !emulator.empty())
+        arguments.insert(arguments.begin(), emulator);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
     pid_t pid = 0;
-    const int spawned = ::posix_spawn(&pid, SYSTEM_NUMBER_FORMAT, &actions, nullptr, argv, envp.data());
+    const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
     std::string printed;
