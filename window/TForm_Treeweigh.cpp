@@ -299,7 +299,8 @@ QString TForm_Treeweigh::abortedRunText(const QString& folder) const
         path += QLatin1Char('/');
     if (folder.startsWith(QLatin1String("./")))
         path += folder.mid(2);
-    return tr("Aborted at %1: the report and its totals are partial.").arg(path);
+    // The words that matter first: a long path runs off the strip's end.
+    return tr("Aborted: the report and its totals are partial. Stopped at %1").arg(path);
 }
 
 void TForm_Treeweigh::I_StartClick()

@@ -217,10 +217,10 @@ TEST_F(Behaviour, AnAbortedReportIsToldOfInTheFolderStripUntilTheNextRun)
         const char* abortAt; // the strip's text while the run reads the folder
         QString shown;
     } cases[] = {
-        {nullptr, QStringLiteral("Aborted at %1/: the report and its totals are partial.").arg(chain)},
-        {"./", QStringLiteral("Aborted at %1/: the report and its totals are partial.").arg(chain)},
-        {"./a/", QStringLiteral("Aborted at %1/a/: the report and its totals are partial.").arg(chain)},
-        {"./a/b/", QStringLiteral("Aborted at %1/a/b/: the report and its totals are partial.").arg(chain)},
+        {nullptr, QStringLiteral("Aborted: the report and its totals are partial. Stopped at %1/").arg(chain)},
+        {"./", QStringLiteral("Aborted: the report and its totals are partial. Stopped at %1/").arg(chain)},
+        {"./a/", QStringLiteral("Aborted: the report and its totals are partial. Stopped at %1/a/").arg(chain)},
+        {"./a/b/", QStringLiteral("Aborted: the report and its totals are partial. Stopped at %1/a/b/").arg(chain)},
     };
     openFolder(tree.path("Chain"));
     for (const auto& c : cases) {
@@ -275,7 +275,8 @@ TEST_F(Behaviour, TheSecondClickOfADoubleClickOnAbortIsNotTakenByExit)
     ASSERT_TRUE(clickedDuringRun);
     EXPECT_EQ(CountingStore::writes, 0) << "Exit did not save the placement";
     EXPECT_TRUE(pane()->isClosed()) << "the aborted run finished its report";
-    EXPECT_TRUE(text("L_CurDir").startsWith(QStringLiteral("Aborted at ") + QString::fromStdString(tree.path("Data"))));
+    EXPECT_EQ(text("L_CurDir"), QStringLiteral("Aborted: the report and its totals are partial. Stopped at ")
+                                   + QString::fromStdString(tree.path("Data") + "/"));
 
     // Once the double-click time has passed, a click on Exit ends the program.
     clickAt(start + doubleClickTime);

@@ -27,6 +27,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSet>
 #include <QSettings>
@@ -372,6 +373,11 @@ TEST_F(MenusAndKeys, SaveReportAsCsvOrJsonWritesTheRowsOfTheReportOnShow)
 TEST_F(MenusAndKeys, TheNamesExtensionChoosesTheFormatAndTheDialogOpensWhereTheLastReportWent)
 {
     TempTree out;
+    // A home folder of the test's own: nothing lands in the real one.
+    const TempTree home;
+    const QByteArray realHome = qgetenv("HOME");
+    qputenv("HOME", QByteArray::fromStdString(home.root()));
+    const auto restoreHome = qScopeGuard([&realHome] { qputenv("HOME", realHome); });
     showWindow();
     runOver(tree.path("Data"));
     const QStringList filters = ReportFileFormats::filters();
@@ -401,7 +407,7 @@ TEST_F(MenusAndKeys, TheNamesExtensionChoosesTheFormatAndTheDialogOpensWhereTheL
             QMetaObject::invokeMethod(dialog, "accept");
         });
         form->reportPaneMenu().saveReportAs();
-        EXPECT_EQ(openedIn, first ? QDir::homePath() : folder);
+        EXPECT_EQ(openedIn, first ? QString::fromStdString(home.root()) : folder);
         first = false;
         const QByteArray saved = fileBytes(folder + QLatin1Char('/') + QLatin1String(c.written));
         const QByteArray format(c.format);
