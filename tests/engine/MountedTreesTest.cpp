@@ -70,25 +70,13 @@ void writtenFile(const std::string& path, std::size_t size)
     ::close(fd);
 }
 
-// Runs `body` in a child with a mount namespace of its own, on a fresh tmpfs
-// at `tree`'s "t"; "skip" when mounting is refused.
-ChildResult inOwnMounts(const TempTree& tree, const std::function<std::string()>& body)
-{
-    return runInChild([&] {
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-            || ::mount("tmpfs", tree.path("t").c_str(), "tmpfs", 0, nullptr) != 0)
-            return std::string("skip");
-        return body();
-    });
-}
-
 TEST(MountedTrees, AFolderBoundInsideItselfIsCountedOnceAsAFolderNotEntered)
 {
     // The report of the tree with the loop is the report of the same tree
     // with an empty folder where the loop is.
     TempTree tree;
     tree.folder("t");
-    const ChildResult r = inOwnMounts(tree, [&tree] {
+    const ChildResult r = runInOwnMounts(tree.path("t"), [&tree] {
         tree.folder("t/a");
         tree.folder("t/a/sub");
         tree.folder("t/a/loop");
@@ -114,7 +102,7 @@ TEST(MountedTrees, OnOneFileSystemAFileMountedFromAnotherIsNeitherFileNorSize)
     TempTree tree;
     tree.folder("t");
     tree.folder("other");
-    const ChildResult r = inOwnMounts(tree, [&tree] {
+    const ChildResult r = runInOwnMounts(tree.path("t"), [&tree] {
         if (::mount("tmpfs", tree.path("other").c_str(), "tmpfs", 0, nullptr) != 0)
             return std::string("skip");
         writtenFile(tree.path("other/big"), 700000);

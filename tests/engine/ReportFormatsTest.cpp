@@ -360,14 +360,16 @@ TEST(CsvAndJsonReports, SizesBeyondTheDigitsOfADoubleAreExact)
         run.fx.run();
 
         const std::string& csv = run.csvStream.bytes;
-        if (filesOver)
+        if (filesOver) {
             EXPECT_NE(csv.find("file,9223372036854775,,,,./a,,,\r\n"), std::string::npos) << csv;
-        else
+        } else {
             EXPECT_NE(csv.find("folder,27670116110564325,Main,3,0,"), std::string::npos) << csv;
+        }
         EXPECT_TRUE(csv.ends_with("totals,27670116110564325,,3,0,,,,complete\r\n")) << csv;
         const std::string& json = run.jsonStream.bytes;
-        if (filesOver)
+        if (filesOver) {
             EXPECT_NE(json.find("{\"kind\":\"file\",\"size_kB\":9223372036854775,"), std::string::npos) << json;
+        }
         EXPECT_NE(json.find("\"totals\":{\"size_kB\":27670116110564325,\"files\":3,"), std::string::npos) << json;
         EXPECT_EQ(run.recordedCsv(), csv);
         EXPECT_EQ(run.recordedJson(), json);

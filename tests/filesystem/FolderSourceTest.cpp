@@ -96,73 +96,7 @@ TEST(FolderSources, AStartFolderThatCannotBeOpenedListsNothing)
     }
 }
 
-TEST(FolderSources, AKernelFileSystemMountedInsideTheTreeIsListedButNotEntered)
-{
-    // Mounted in a mount namespace of a child's own (root only): a proc and
-    // a sysfs deep in the tree are folders the walk does not enter; a tmpfs,
-    // a file system of files, is entered, unless the walk stays on the start
-    // folder's file system. Every source gives the same: reading directly,
-    // one helper ahead, sixteen at once.
-    TempTree tree;
-    tree.folder("t");
-    tree.folder("t/a");
-    tree.folder("t/a/proc");
-    tree.folder("t/a/sys");
-    tree.folder("t/a/ram");
-    tree.file("t/a/f", 7);
-    const ChildResult r = runInChild([&tree] {
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            return std::string("skip");
-        if (::mount("proc", tree.path("t/a/proc").c_str(), "proc", 0, nullptr) != 0
-            || ::mount("sysfs", tree.path("t/a/sys").c_str(), "sysfs", 0, nullptr) != 0
-            || ::mount("tmpfs", tree.path("t/a/ram").c_str(), "tmpfs", 0, nullptr) != 0)
-            return std::string("skip");
-        tree.file("t/a/ram/inside", 11);
-        tree.folder("t/a/ram/sub");
-        tree.file("t/a/ram/sub/deeper", 13);
-        std::string seen;
-        const WalkRules oneFileSystem{true, {}};
-        for (const WalkRules* rules : {static_cast<const WalkRules*>(nullptr), &oneFileSystem}) {
-            LookAheadTuning many;
-            many.initialHelpers = 16;
-            many.maxHelpers = 16;
-            DirectFolderSource direct(rules);
-            LookAheadFolderSource lookAhead(rules);
-            LookAheadFolderSource manyHelpers(rules, many);
-            for (FolderSource* source : {static_cast<FolderSource*>(&direct), static_cast<FolderSource*>(&lookAhead),
-                                         static_cast<FolderSource*>(&manyHelpers)}) {
-                std::vector<std::string> entries = walkWith(*source, tree.path("t"));
-                std::sort(entries.begin(), entries.end());
-                for (const std::string& entry : entries)
-                    seen += entry + ";";
-                seen += "\n";
-            }
-        }
-        return seen;
-    });
-    ASSERT_TRUE(r.exitedNormally) << r.output;
-    if (r.output == "skip")
-        GTEST_SKIP() << "mounting needs root and a mount namespace";
-    const std::string entered = "a/;a/f 7;a/proc/;a/ram/;a/ram/inside 11;a/ram/sub/;a/ram/sub/deeper 13;a/sys/;\n";
-    const std::string notEntered = "a/;a/f 7;a/proc/;a/ram/;a/sys/;\n";
-    EXPECT_EQ(r.output, entered + entered + entered + notEntered + notEntered + notEntered);
-}
-
 namespace {
-
-// Runs `body` in a child with a mount namespace of its own, on a fresh tmpfs
-// mounted at `tree`'s "t" (whatever file system the tests' temporary folder
-// is on, its inodes are then those a folder's listing gives). "skip" when
-// mounting is refused.
-ChildResult inOwnMounts(const TempTree& tree, const std::function<std::string()>& body)
-{
-    return runInChild([&] {
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-            || ::mount("tmpfs", tree.path("t").c_str(), "tmpfs", 0, nullptr) != 0)
-            return std::string("skip");
-        return body();
-    });
-}
 
 bool bindMount(const TempTree& tree, const std::string& from, const std::string& to, unsigned long flags = 0)
 {
@@ -203,6 +137,39 @@ std::string times(int count, const std::string& line)
 
 } // namespace
 
+TEST(FolderSources, AKernelFileSystemMountedInsideTheTreeIsListedButNotEntered)
+{
+    // Mounted in a mount namespace of a child's own (root only): a proc and
+    // a sysfs deep in the tree are folders the walk does not enter; a tmpfs,
+    // a file system of files, is entered, unless the walk stays on the start
+    // folder's file system. Every source gives the same: reading directly,
+    // one helper ahead, sixteen at once.
+    TempTree tree;
+    tree.folder("t");
+    tree.folder("t/a");
+    tree.folder("t/a/proc");
+    tree.folder("t/a/sys");
+    tree.folder("t/a/ram");
+    tree.file("t/a/f", 7);
+    const ChildResult r = runInOwnMounts({}, [&tree] {
+        if (::mount("proc", tree.path("t/a/proc").c_str(), "proc", 0, nullptr) != 0
+            || ::mount("sysfs", tree.path("t/a/sys").c_str(), "sysfs", 0, nullptr) != 0
+            || ::mount("tmpfs", tree.path("t/a/ram").c_str(), "tmpfs", 0, nullptr) != 0)
+            return std::string("skip");
+        tree.file("t/a/ram/inside", 11);
+        tree.folder("t/a/ram/sub");
+        tree.file("t/a/ram/sub/deeper", 13);
+        const WalkRules oneFileSystem{true, {}};
+        return walkedByEverySource(tree, {nullptr, &oneFileSystem});
+    });
+    ASSERT_TRUE(r.exitedNormally) << r.output;
+    if (r.output == "skip")
+        GTEST_SKIP() << "mounting needs root and a mount namespace";
+    const std::string entered = "a/;a/f 7;a/proc/;a/ram/;a/ram/inside 11;a/ram/sub/;a/ram/sub/deeper 13;a/sys/;\n";
+    const std::string notEntered = "a/;a/f 7;a/proc/;a/ram/;a/sys/;\n";
+    EXPECT_EQ(r.output, entered + entered + entered + notEntered + notEntered + notEntered);
+}
+
 TEST(FolderSources, AFolderMountedInsideItselfIsListedButNotEntered)
 {
     // Bind mounts that make loops: the start folder inside itself (a/loop),
@@ -214,7 +181,7 @@ TEST(FolderSources, AFolderMountedInsideItselfIsListedButNotEntered)
     // entered, also the second way into a/ through c/other/back.
     TempTree tree;
     tree.folder("t");
-    const ChildResult r = inOwnMounts(tree, [&tree] {
+    const ChildResult r = runInOwnMounts(tree.path("t"), [&tree] {
         for (const char* folder : {"t/a", "t/a/loop", "t/a/b", "t/a/b/back", "t/c", "t/c/other"})
             tree.folder(folder);
         tree.file("t/a/f", 7);
@@ -240,7 +207,7 @@ TEST(FolderSources, OnOneFileSystemAFileMountedFromAnotherIsLeftOut)
     TempTree tree;
     tree.folder("t");
     tree.folder("other");
-    const ChildResult r = inOwnMounts(tree, [&tree] {
+    const ChildResult r = runInOwnMounts(tree.path("t"), [&tree] {
         if (::mount("tmpfs", tree.path("other").c_str(), "tmpfs", 0, nullptr) != 0)
             return std::string("skip");
         tree.file("other/big", 3000);

@@ -1,6 +1,8 @@
 #include "ChildProcess.h"
 
 #include <grp.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,6 +53,16 @@ ChildResult runInChildWithoutRoot(const std::function<std::string()>& body)
     return runInChild([&body] {
         if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
             return std::string("threw: cannot give up root");
+        return body();
+    });
+}
+
+ChildResult runInOwnMounts(const std::string& tmpfsAt, const std::function<std::string()>& body)
+{
+    return runInChild([&] {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || (!tmpfsAt.empty() && ::mount("tmpfs", tmpfsAt.c_str(), "tmpfs", 0, nullptr) != 0))
+            return std::string("skip");
         return body();
     });
 }

@@ -16,3 +16,9 @@ ChildResult runInChild(const std::function<std::string()>& body);
 // The same, with the child no longer root (it becomes nobody, 65534) before
 // `body` runs: as root every folder is readable.
 ChildResult runInChildWithoutRoot(const std::function<std::string()>& body);
+
+// The same, in a mount namespace of the child's own (every mount private to
+// it), with a fresh tmpfs mounted at `tmpfsAt` unless that is empty: mounts
+// made in `body` are gone with the child. Root only: where mounting is
+// refused, the output is "skip" and `body` does not run.
+ChildResult runInOwnMounts(const std::string& tmpfsAt, const std::function<std::string()>& body);
