@@ -5,14 +5,14 @@
 #include "ScanErrors.h"
 #include "Utf8Text.h"
 
+#include <algorithm>
 #include <limits>
-#include <type_traits>
 
 namespace {
 
 std::uint32_t offsetOf(std::size_t value)
 {
-    // Texts beyond 4 GiB of paths are more than a report could show.
+    // Beyond 4 GiB of paths, or 4 G rows, is more than a report could show.
     if (value > std::numeric_limits<std::uint32_t>::max())
         throw EOutOfMemory();
     return static_cast<std::uint32_t>(value);
@@ -27,26 +27,59 @@ void RecordedReport::begin(bool fileList)
     m_totals = {};
     m_rows.clear();
     m_texts.clear();
+    m_shownTexts.clear();
+    m_shownTextBytes.clear();
 }
 
-void RecordedReport::addTexts(Row& row, const QString& path, std::string_view bytes)
+RecordedReport::Row& RecordedReport::addRow(RecordedRowKind kind, const QString& path, std::string_view bytes)
 {
-    row.bytes.start = offsetOf(m_texts.size());
+    Row& row = m_rows.emplace_back();
+    row.kind = kind;
+    row.pathStart = offsetOf(m_texts.size());
     m_texts += bytes;
-    row.bytes.length = offsetOf(bytes.size());
-    // Most names are UTF-8: then the shown text is the bytes, kept once.
-    Utf8Text::assign(m_shown, path);
-    if (m_shown != bytes) {
-        row.hasShownText = true;
-        row.shown.start = offsetOf(m_texts.size());
-        m_texts += m_shown;
-        row.shown.length = offsetOf(m_shown.size());
+    offsetOf(m_texts.size());
+    // The walk shows every name as its bytes decoded; keep the text apart
+    // only where a caller gave another.
+    if (!bytes.empty() || !path.isEmpty()) {
+        Utf8Text::assign(m_shown, path);
+        if (m_shown != bytes && path != Utf8Text::decode(bytes)) {
+            row.flags |= kOwnShownText;
+            m_shownTexts.push_back({offsetOf(m_rows.size() - 1), offsetOf(m_shownTextBytes.size()),
+                                    offsetOf(m_shown.size())});
+            m_shownTextBytes += m_shown;
+        }
     }
+    return row;
 }
 
-std::string_view RecordedReport::textOf(TextSpan span) const
+void RecordedReport::fileRow(const FileReportRow& values)
 {
-    return std::string_view(m_texts.data() + span.start, span.length);
+    Row& row = addRow(RecordedRowKind::File, values.path, values.pathBytes);
+    row.sizeThousands = values.sizeThousands;
+    row.exactThousands = values.exactThousands;
+}
+
+void RecordedReport::folderRow(const FolderReportRow& values)
+{
+    Row& row = addRow(RecordedRowKind::Folder, values.path, values.pathBytes);
+    row.sizeThousands = values.sizeThousands;
+    row.exactThousands = values.exactThousands;
+    row.level = values.level;
+    row.files = values.files;
+    row.folders = values.folders;
+    if (values.mainLabel)
+        row.flags |= kMainLabel;
+}
+
+void RecordedReport::debugRow(const DebugReportRow& values)
+{
+    Row& row = addRow(RecordedRowKind::Debug, values.path, values.pathBytes);
+    row.sizeThousands = values.sizeThousands;
+    row.exactThousands = values.exactThousands;
+    row.level = values.level;
+    row.maxLevel = values.maxLevel;
+    if (values.step == DebugStep::RolledUp)
+        row.flags |= kRolledUp;
 }
 
 void RecordedReport::finish(const ReportTotals& totals)
@@ -55,23 +88,72 @@ void RecordedReport::finish(const ReportTotals& totals)
     m_ended = true;
 }
 
+std::string_view RecordedReport::pathBytesOf(std::size_t index) const
+{
+    const std::size_t start = m_rows[index].pathStart;
+    const std::size_t end = index + 1 < m_rows.size() ? m_rows[index + 1].pathStart : m_texts.size();
+    return std::string_view(m_texts).substr(start, end - start);
+}
+
+RecordedRow RecordedReport::row(std::size_t index) const
+{
+    const Row& kept = m_rows[index];
+    RecordedRow row;
+    row.kind = kept.kind;
+    row.mainLabel = kept.flags & kMainLabel;
+    row.step = kept.flags & kRolledUp ? DebugStep::RolledUp : DebugStep::FolderWalked;
+    row.level = kept.level;
+    row.maxLevel = kept.maxLevel;
+    row.sizeThousands = kept.sizeThousands;
+    row.exactThousands = kept.exactThousands;
+    row.files = kept.files;
+    row.folders = kept.folders;
+    row.pathBytes = pathBytesOf(index);
+    return row;
+}
+
+QString RecordedReport::shownPath(std::size_t index) const
+{
+    if (m_rows[index].flags & kOwnShownText) {
+        const auto it = std::lower_bound(m_shownTexts.begin(), m_shownTexts.end(), index,
+                                         [](const ShownText& shown, std::size_t row) { return shown.row < row; });
+        return QString::fromUtf8(m_shownTextBytes.data() + it->start, qsizetype(it->length));
+    }
+    return Utf8Text::decode(pathBytesOf(index));
+}
+
+void RecordedReport::compact()
+{
+    m_rows.shrink_to_fit();
+    m_texts.shrink_to_fit();
+    m_shownTexts.shrink_to_fit();
+    m_shownTextBytes.shrink_to_fit();
+}
+
+std::size_t RecordedReport::bytesHeld() const
+{
+    return m_rows.capacity() * sizeof(Row) + m_texts.capacity() + m_shownTexts.capacity() * sizeof(ShownText)
+        + m_shownTextBytes.capacity() + m_shown.capacity();
+}
+
 void RecordedReport::replay(ReportFormat& format) const
 {
     format.begin(m_fileList);
-    for (const Row& row : m_rows) {
-        std::visit(
-            [&](auto values) {
-                values.pathBytes = textOf(row.bytes);
-                values.path = Utf8Text::decode(row.hasShownText ? textOf(row.shown) : values.pathBytes);
-                using Values = decltype(values);
-                if constexpr (std::is_same_v<Values, FileReportRow>)
-                    format.fileRow(values);
-                else if constexpr (std::is_same_v<Values, FolderReportRow>)
-                    format.folderRow(values);
-                else
-                    format.debugRow(values);
-            },
-            row.values);
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        const RecordedRow values = row(i);
+        switch (values.kind) {
+        case RecordedRowKind::File:
+            format.fileRow({values.sizeThousands, values.exactThousands, shownPath(i), values.pathBytes});
+            break;
+        case RecordedRowKind::Folder:
+            format.folderRow({values.sizeThousands, values.exactThousands, values.mainLabel, values.level,
+                              values.files, values.folders, shownPath(i), values.pathBytes});
+            break;
+        case RecordedRowKind::Debug:
+            format.debugRow({values.step, values.level, values.maxLevel, values.sizeThousands,
+                             values.exactThousands, shownPath(i), values.pathBytes});
+            break;
+        }
     }
     format.finish(m_totals);
 }

@@ -3,65 +3,100 @@
 #include "ReportFormat.h"
 
 #include <cstdint>
-#include <variant>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class ReportByteStream;
 
-// The rows of a run, kept compactly as they are written, to be written
-// again later as CSV or JSON: the same bytes `treeweigh-report --format`
-// gives for that run. Hand it to TreeWeighScan::setReportFormats beside the
-// HTML format; each run starts a new recording.
+// The kinds of row a report holds, as the views tell them apart.
+enum class RecordedRowKind : std::uint8_t { File, Folder, Debug };
+
+// One recorded row as its values: what a view sorts, lays out or writes
+// again. The path is the bytes the file system gave ("./Docs/", "./Docs/a.txt";
+// the "Main" row's is the start folder's own path).
+struct RecordedRow {
+    RecordedRowKind kind = RecordedRowKind::Folder;
+    bool mainLabel = false;        // folder rows: labelled "Main" instead of `level`
+    DebugStep step = DebugStep::FolderWalked; // debug rows
+    std::int32_t level = 0;        // folder and debug rows
+    std::int32_t maxLevel = 0;     // debug rows
+    Real sizeThousands = 0;
+    ExactSum exactThousands;
+    Real files = 0;                // folder rows
+    Real folders = 0;              // folder rows
+    std::string_view pathBytes;
+};
+
+// The rows of a run, kept compactly as they are written: values and the
+// path's bytes, about sixty bytes a row beside the path. The report pane
+// paints from it, sorts it and writes it again; CSV and JSON written from it
+// are the bytes `treeweigh-report --format` gives for that run. Hand it to
+// TreeWeighScan::setRowRecorder; each run starts a new recording.
 class RecordedReport : public ReportFormat {
 public:
     void begin(bool fileList) override;
-    void fileRow(const FileReportRow& row) override { record(row); }
-    void folderRow(const FolderReportRow& row) override { record(row); }
-    void debugRow(const DebugReportRow& row) override { record(row); }
+    void fileRow(const FileReportRow& row) override;
+    void folderRow(const FolderReportRow& row) override;
+    void debugRow(const DebugReportRow& row) override;
     void finish(const ReportTotals& totals) override;
 
     // A run has begun and ended (finished, aborted or failed).
     bool hasEnded() const { return m_ended; }
+    bool isFileList() const { return m_fileList; }
+    const ReportTotals& totals() const { return m_totals; }
+
     std::size_t rowCount() const { return m_rows.size(); }
+    RecordedRow row(std::size_t index) const;
+    // The path as the report shows it: the names decoded from UTF-8, as the
+    // walk decoded them.
+    QString shownPath(std::size_t index) const;
+
+    // Gives back the room kept for more rows, once no more come.
+    void compact();
+    // Bytes held beyond the object itself.
+    std::size_t bytesHeld() const;
 
     // Writes the recording as the CSV or JSON report and closes the stream.
     // The recording must have ended.
     void writeCsv(ReportByteStream& stream) const;
     void writeJson(ReportByteStream& stream) const;
+    // Hands the rows to `format` as the run did: begin, rows, finish.
+    void replay(ReportFormat& format) const;
 
 private:
-    // Where a row's texts lie in m_texts.
-    struct TextSpan {
+    // A row as kept. Its path bytes run in m_texts from `pathStart` to the
+    // next row's; a shown text that is not the bytes decoded (rare: the walk
+    // decodes every name the same way) is kept in m_shownTexts.
+    struct Row {
+        Real sizeThousands = 0;
+        Real files = 0;
+        Real folders = 0;
+        ExactSum exactThousands;
+        std::int32_t level = 0;
+        std::int32_t maxLevel = 0;
+        std::uint32_t pathStart = 0;
+        RecordedRowKind kind = RecordedRowKind::Folder;
+        std::uint8_t flags = 0;
+    };
+    static constexpr std::uint8_t kMainLabel = 1;
+    static constexpr std::uint8_t kRolledUp = 2;
+    static constexpr std::uint8_t kOwnShownText = 4;
+    struct ShownText {
+        std::uint32_t row = 0;
         std::uint32_t start = 0;
         std::uint32_t length = 0;
     };
-    // A row as it came, but for its path, which is kept in m_texts: the
-    // bytes, and the shown text as UTF-8 where it is not the bytes themselves.
-    struct Row {
-        std::variant<FileReportRow, FolderReportRow, DebugReportRow> values;
-        TextSpan bytes;
-        TextSpan shown;
-        bool hasShownText = false;
-    };
 
-    template <typename ReportRow>
-    void record(const ReportRow& row)
-    {
-        Row& recorded = m_rows.emplace_back(Row{ReportRow{row}, {}, {}, false});
-        ReportRow& values = std::get<ReportRow>(recorded.values);
-        addTexts(recorded, values.path, values.pathBytes);
-        values.path = QString();
-        values.pathBytes = {};
-    }
-    void addTexts(Row& row, const QString& path, std::string_view bytes);
-    std::string_view textOf(TextSpan span) const;
-    void replay(ReportFormat& format) const;
+    Row& addRow(RecordedRowKind kind, const QString& path, std::string_view bytes);
+    std::string_view pathBytesOf(std::size_t index) const;
 
     bool m_fileList = false;
     bool m_ended = false;
     ReportTotals m_totals;
     std::vector<Row> m_rows;
     std::string m_texts;
+    std::vector<ShownText> m_shownTexts; // by row, in order
+    std::string m_shownTextBytes;
     std::string m_shown; // the UTF-8 of the row being added, in a buffer kept from row to row
 };
