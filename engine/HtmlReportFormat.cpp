@@ -1,5 +1,6 @@
 #include "HtmlReportFormat.h"
 
+#include "RecordedReport.h"
 #include "ReportDocument.h"
 #include "ReportTexts.h"
 
@@ -36,34 +37,70 @@ void HtmlReportFormat::begin(bool fileList)
     m_document.write(fileList ? ReportTexts::fileListHeader() : ReportTexts::folderHeader());
 }
 
+void HtmlReportFormat::appendRow(QString& out, const NumberFormat& format, const RecordedRow& row,
+                                 QStringView path, QStringView stripe)
+{
+    switch (row.kind) {
+    case RecordedRowKind::File:
+        ReportTexts::appendFileRow(out, format, row.sizeThousands / 1000.0, trimControls(path));
+        break;
+    case RecordedRowKind::Folder: {
+        // The "Main" row shows the start folder's full path in bold.
+        char digits[16];
+        const auto [digitsEnd, error] = std::to_chars(digits, digits + sizeof digits, row.level);
+        const QLatin1StringView levelLabel = row.mainLabel
+            ? QLatin1StringView("Main")
+            : QLatin1StringView(digits, error == std::errc{} ? digitsEnd : digits);
+        ReportTexts::appendFolderRow(out, format, stripe, row.sizeThousands / 1000.0, levelLabel, row.files,
+                                     row.folders, path, row.mainLabel);
+        break;
+    }
+    case RecordedRowKind::Debug: {
+        const QString cProc =
+            row.step == DebugStep::FolderWalked ? QStringLiteral("SubTreeWeigh()") : QStringLiteral("AddToTotal()");
+        out += ReportTexts::debugRow(cProc, ReportTexts::debugLevelText(format, row.level, row.maxLevel,
+                                                                        row.sizeThousands, path.toString()));
+        break;
+    }
+    }
+}
+
 void HtmlReportFormat::fileRow(const FileReportRow& row)
 {
+    RecordedRow values;
+    values.kind = RecordedRowKind::File;
+    values.sizeThousands = row.sizeThousands;
     m_row.resize(0); // keeps the buffer
-    ReportTexts::appendFileRow(m_row, m_format, row.sizeThousands / 1000.0, trimControls(row.path));
-    m_document.write(m_row);
+    appendRow(m_row, m_format, values, row.path, {});
+    m_document.writeRow(m_row);
 }
 
 void HtmlReportFormat::folderRow(const FolderReportRow& row)
 {
-    // The "Main" row shows the start folder's full path in bold.
-    char digits[16];
-    const auto [digitsEnd, error] = std::to_chars(digits, digits + sizeof digits, row.level);
-    const QLatin1StringView levelLabel =
-        row.mainLabel ? QLatin1StringView("Main") : QLatin1StringView(digits, error == std::errc{} ? digitsEnd : digits);
+    RecordedRow values;
+    values.kind = RecordedRowKind::Folder;
+    values.mainLabel = row.mainLabel;
+    values.level = row.level;
+    values.sizeThousands = row.sizeThousands;
+    values.files = row.files;
+    values.folders = row.folders;
     m_stripe = m_stripe.isEmpty() ? ReportTexts::altClass() : QString();
     m_row.resize(0);
-    ReportTexts::appendFolderRow(m_row, m_format, m_stripe,
-                                 row.sizeThousands / 1000.0, levelLabel, row.files, row.folders, row.path,
-                                 row.mainLabel);
-    m_document.write(m_row);
+    appendRow(m_row, m_format, values, row.path, m_stripe);
+    m_document.writeRow(m_row);
 }
 
 void HtmlReportFormat::debugRow(const DebugReportRow& row)
 {
-    const QString cProc =
-        row.step == DebugStep::FolderWalked ? QStringLiteral("SubTreeWeigh()") : QStringLiteral("AddToTotal()");
-    m_document.write(ReportTexts::debugRow(
-        cProc, ReportTexts::debugLevelText(m_format, row.level, row.maxLevel, row.sizeThousands, row.path)));
+    RecordedRow values;
+    values.kind = RecordedRowKind::Debug;
+    values.step = row.step;
+    values.level = row.level;
+    values.maxLevel = row.maxLevel;
+    values.sizeThousands = row.sizeThousands;
+    m_row.resize(0);
+    appendRow(m_row, m_format, values, row.path, {});
+    m_document.writeRow(m_row);
 }
 
 void HtmlReportFormat::finish(const ReportTotals& totals)

@@ -4,6 +4,7 @@
 #include "ReportFormat.h"
 
 class ReportDocument;
+struct RecordedRow;
 
 // The HTML report: head, the table header of the mode, one table row per
 // row, footer; written into a ReportDocument piece by piece. Folder rows
@@ -20,6 +21,12 @@ public:
     void debugRow(const DebugReportRow& row) override;
     // An error leaves the document as far as it was written.
     void finish(const ReportTotals& totals) override;
+
+    // The markup of one row as the report writes it, appended to `out`:
+    // `path` is the text the row shows, `stripe` the attribute of a folder
+    // row (ReportTexts::altClass() or nothing).
+    static void appendRow(QString& out, const NumberFormat& format, const RecordedRow& row, QStringView path,
+                          QStringView stripe);
 
 private:
     ReportDocument& m_document;

@@ -88,7 +88,7 @@ void RecordedReport::finish(const ReportTotals& totals)
     m_ended = true;
 }
 
-std::string_view RecordedReport::pathBytesOf(std::size_t index) const
+std::string_view RecordedReport::pathBytes(std::size_t index) const
 {
     const std::size_t start = m_rows[index].pathStart;
     const std::size_t end = index + 1 < m_rows.size() ? m_rows[index + 1].pathStart : m_texts.size();
@@ -108,7 +108,7 @@ RecordedRow RecordedReport::row(std::size_t index) const
     row.exactThousands = kept.exactThousands;
     row.files = kept.files;
     row.folders = kept.folders;
-    row.pathBytes = pathBytesOf(index);
+    row.pathBytes = pathBytes(index);
     return row;
 }
 
@@ -119,7 +119,7 @@ QString RecordedReport::shownPath(std::size_t index) const
                                          [](const ShownText& shown, std::size_t row) { return shown.row < row; });
         return QString::fromUtf8(m_shownTextBytes.data() + it->start, qsizetype(it->length));
     }
-    return Utf8Text::decode(pathBytesOf(index));
+    return Utf8Text::decode(pathBytes(index));
 }
 
 void RecordedReport::compact()

@@ -51,6 +51,7 @@ public:
     // The path as the report shows it: the names decoded from UTF-8, as the
     // walk decoded them.
     QString shownPath(std::size_t index) const;
+    std::string_view pathBytes(std::size_t index) const;
 
     // Gives back the room kept for more rows, once no more come.
     void compact();
@@ -89,7 +90,6 @@ private:
     };
 
     Row& addRow(RecordedRowKind kind, const QString& path, std::string_view bytes);
-    std::string_view pathBytesOf(std::size_t index) const;
 
     bool m_fileList = false;
     bool m_ended = false;

@@ -9,5 +9,9 @@ public:
     virtual ~ReportDocument() = default;
     virtual void clear() = 0;
     virtual void write(const QString& text) = 0;
+    // One whole table row of the report. A document that keeps its rows
+    // elsewhere (the report pane, which paints them from the run's recorded
+    // rows) may lay it out and let the text go.
+    virtual void writeRow(const QString& text) { write(text); }
     virtual void close() = 0;
 };

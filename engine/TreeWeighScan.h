@@ -46,6 +46,8 @@ public:
     }
 
     const ScanState& state() const { return *this; }
+    // The separators the report's numbers are written with.
+    const NumberFormat& numberFormat() const { return m_format; }
 
     // Whether helper threads read folders ahead of the walk (the default).
     void setLookAhead(bool enabled) { m_lookAheadEnabled = enabled; }

@@ -224,6 +224,9 @@ void ReportIndex::clear()
     m_text.clear();
     m_pos = 0;
     m_rows = {};
+    m_keptCount = 0;
+    m_keptStriped = {};
+    m_splices = {};
     m_sheet = ReportStyleSheet{};
     m_unsupported.clear();
     m_cellSpacing = 2;
@@ -238,10 +241,68 @@ void ReportIndex::append(const QString& piece)
         parse();
 }
 
+void ReportIndex::appendRow(const QString& rowText)
+{
+    // A row stands on its own only where everything before it is read and
+    // it goes into the table.
+    if (!m_rowText || !isSupported() || !m_inTable || m_pos < m_text.size() || m_keptCount >= kKeptRow - 1) {
+        append(rowText);
+        return;
+    }
+    QString why;
+    const qsizetype end = parseRow(rowText, skipBlanks(rowText, 0), m_scratch, why);
+    if (end < 0 || skipBlanks(rowText, end) != rowText.size()) {
+        append(rowText);
+        return;
+    }
+    const std::uint32_t ordinal = m_keptCount++;
+    const auto textPosition = std::uint32_t(m_text.size());
+    if (m_splices.empty() || m_splices.back().textPosition != textPosition)
+        m_splices.push_back({textPosition, ordinal, 0});
+    ++m_splices.back().count;
+    m_rows.push_back(kKeptRow | ordinal);
+    m_keptStriped.push_back(!m_scratch.cls.isEmpty());
+    m_tableStarted = true;
+    if (m_sink)
+        m_sink(qsizetype(m_rows.size()) - 1, m_scratch);
+}
+
 void ReportIndex::compact()
 {
     m_text.squeeze();
     m_rows.shrink_to_fit();
+    m_keptStriped.shrink_to_fit();
+    m_splices.shrink_to_fit();
+}
+
+QString ReportIndex::documentText() const
+{
+    if (m_splices.empty())
+        return m_text;
+    QString document;
+    QString rowText;
+    qsizetype at = 0;
+    for (const Splice& splice : m_splices) {
+        document += QStringView(m_text).mid(at, qsizetype(splice.textPosition) - at);
+        at = qsizetype(splice.textPosition);
+        for (std::uint32_t k = splice.firstKept; k < splice.firstKept + splice.count; ++k) {
+            rowText.resize(0);
+            m_rowText(k, m_keptStriped[k], rowText);
+            document += rowText;
+        }
+    }
+    document += QStringView(m_text).mid(at);
+    return document;
+}
+
+ReportIndex::KeptBlock ReportIndex::keptBlock() const
+{
+    if (m_splices.size() != 1)
+        return {};
+    // The kept rows follow the text rows read before the splice.
+    const auto first = std::find_if(m_rows.begin(), m_rows.end(), [](std::uint32_t entry) { return entry & kKeptRow; });
+    const qsizetype firstRow = qsizetype(first - m_rows.begin());
+    return {firstRow, qsizetype(m_splices.front().count)};
 }
 
 void ReportIndex::fail(const QString& why)
@@ -363,7 +424,15 @@ ReportIndex::Row ReportIndex::row(qsizetype index) const
 {
     Row row;
     QString why;
-    parseRow(m_text, m_rows.at(std::size_t(index)), row, why);
+    const std::uint32_t entry = m_rows.at(std::size_t(index));
+    if (entry & kKeptRow) {
+        const std::uint32_t ordinal = entry & ~kKeptRow;
+        QString text;
+        m_rowText(ordinal, m_keptStriped[ordinal], text);
+        parseRow(text, skipBlanks(text, 0), row, why);
+        return row;
+    }
+    parseRow(m_text, entry, row, why);
     return row;
 }
 
@@ -402,7 +471,7 @@ void ReportIndex::parse()
                 fail(why);
                 return;
             }
-            if (std::uint64_t(m_pos) > std::numeric_limits<std::uint32_t>::max()) {
+            if (std::uint64_t(m_pos) >= kKeptRow) {
                 fail(QStringLiteral("document too long"));
                 return;
             }

@@ -44,14 +44,28 @@ public:
 
     void setRowSink(RowSink sink) { m_sink = std::move(sink); }
 
+    // Gives the markup of the `ordinal`-th kept row again (see appendRow);
+    // `striped`: the row as written had a class.
+    using RowText = std::function<void(std::uint32_t ordinal, bool striped, QString& out)>;
+    void setRowText(RowText rowText) { m_rowText = std::move(rowText); }
+
     void clear();
     // Adds a piece of the document and reads what it completes.
     void append(const QString& piece);
 
+    // Adds one whole table row of the document. With a RowText set, the
+    // row is read and its text let go: the index keeps its number among
+    // the kept rows (0, 1, ...) and asks RowText for the markup again when
+    // the row is needed. Without one, or where the row does not stand on its
+    // own, it is added as text.
+    void appendRow(const QString& rowText);
+
     // Gives back the room kept for more text and rows, once no more comes.
     void compact();
 
-    const QString& text() const { return m_text; }
+    // The document as written: the text, and the kept rows where they were.
+    QString documentText() const;
+    bool isEmpty() const { return m_text.isEmpty() && m_keptCount == 0; }
     bool isSupported() const { return m_unsupported.isEmpty(); }
     // Why the document is not supported; empty while it is.
     const QString& unsupported() const { return m_unsupported; }
@@ -63,8 +77,20 @@ public:
     qsizetype rowCount() const { return qsizetype(m_rows.size()); }
     Row row(qsizetype index) const;
 
+    // The kept rows when they stand together, as rows do in a report:
+    // the first one's row number and how many; {-1, 0} otherwise.
+    struct KeptBlock {
+        qsizetype first = -1;
+        qsizetype count = 0;
+    };
+    KeptBlock keptBlock() const;
+
     // Bytes the index holds beyond the text.
-    std::size_t indexBytes() const { return m_rows.capacity() * sizeof(std::uint32_t); }
+    std::size_t indexBytes() const
+    {
+        return m_rows.capacity() * sizeof(std::uint32_t) + m_keptStriped.capacity() / 8
+            + m_splices.capacity() * sizeof(Splice);
+    }
 
     // Reads one row from `text` at `start` (the '<' of its <tr>) into `row`,
     // whose strings are reused. Returns the
@@ -76,9 +102,23 @@ private:
     void parse();
     void fail(const QString& why);
 
+    // A row number's entry in m_rows: the row's place in the text, or with
+    // kKeptRow set, its number among the kept rows.
+    static constexpr std::uint32_t kKeptRow = 0x80000000u;
+    // Where a run of kept rows stands in the text.
+    struct Splice {
+        std::uint32_t textPosition = 0;
+        std::uint32_t firstKept = 0;
+        std::uint32_t count = 0;
+    };
+
     QString m_text;
     qsizetype m_pos = 0;
     std::vector<std::uint32_t> m_rows;
+    std::uint32_t m_keptCount = 0;
+    std::vector<bool> m_keptStriped;
+    std::vector<Splice> m_splices;
+    RowText m_rowText;
     ReportStyleSheet m_sheet;
     QString m_unsupported;
     int m_cellSpacing = 2;  // HTML's default spacing

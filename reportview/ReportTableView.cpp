@@ -1,6 +1,10 @@
 #include "ReportTableView.h"
 
 #include "FontTable.h"
+#include "HtmlReportFormat.h"
+#include "RecordedReport.h"
+#include "ReportRowOrder.h"
+#include "ReportTexts.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -22,6 +26,8 @@ constexpr int kPageMargin = 4;
 constexpr int kRefreshIntervalMs = 250;
 // Characters below this have their advances cached per font.
 constexpr char16_t kCachedChars = 0x300;
+// Room a sorted column gains in its header for the sort's arrow.
+constexpr int kSortArrowRoom = 12;
 
 } // namespace
 
@@ -41,6 +47,8 @@ void ReportTableView::clear()
 {
     m_index.clear();
     resetLayout();
+    m_order.clear();
+    m_shownTops.clear();
     m_anchor = m_current = -1;
     m_kept.clear();
     verticalScrollBar()->setValue(0);
@@ -65,11 +73,141 @@ void ReportTableView::append(const QString& piece)
         refresh();
 }
 
+void ReportTableView::setRecordedRows(const RecordedReport* rows, const NumberFormat& format)
+{
+    m_recorded = rows;
+    m_numberFormat = format;
+    if (!rows) {
+        m_index.setRowText({});
+        return;
+    }
+    m_index.setRowText([this](std::uint32_t ordinal, bool striped, QString& out) {
+        // A row the recording no longer holds (a new run has begun) shows empty.
+        if (ordinal < m_recorded->rowCount())
+            HtmlReportFormat::appendRow(out, m_numberFormat, m_recorded->row(ordinal), m_recorded->shownPath(ordinal),
+                                        striped ? QStringView(ReportTexts::altClass()) : QStringView());
+    });
+}
+
+void ReportTableView::appendRow(const QString& rowText)
+{
+    const qsizetype rowsBefore = m_index.rowCount();
+    m_index.appendRow(rowText);
+    if ((rowsBefore == 0 && m_index.rowCount() > 0) || !m_sinceRefresh.isValid()
+        || m_sinceRefresh.elapsed() >= kRefreshIntervalMs)
+        refresh();
+}
+
 void ReportTableView::refresh()
 {
     m_sinceRefresh.start();
+    // Rows written since the sort take their places.
+    if (m_sortColumn >= 0 && canSort() && m_order.size() < std::size_t(m_index.keptBlock().count)) {
+        std::vector<std::uint32_t> order = m_order;
+        ReportRowOrder::Key key{};
+        ReportRowOrder::keyOfColumn(m_recorded->isFileList(), m_sortColumn, key);
+        ReportRowOrder::addNewRows(*m_recorded, key, m_sortDescending, order);
+        applyOrder(std::move(order));
+    }
     updateScrollBars();
     viewport()->update();
+}
+
+// --- Sorting ----------------------------------------------------------------
+
+bool ReportTableView::canSort() const
+{
+    const ReportIndex::KeptBlock block = m_index.keptBlock();
+    return m_recorded && block.first >= 0 && std::size_t(block.count) <= m_recorded->rowCount();
+}
+
+qsizetype ReportTableView::indexRowAt(qsizetype position) const
+{
+    if (m_order.empty())
+        return position;
+    const qsizetype first = m_index.keptBlock().first;
+    const qsizetype offset = position - first;
+    if (offset < 0 || std::size_t(offset) >= m_order.size())
+        return position;
+    return first + qsizetype(m_order[std::size_t(offset)]);
+}
+
+void ReportTableView::sortByColumn(int column)
+{
+    ReportRowOrder::Key key{};
+    if (!canSort() || !ReportRowOrder::keyOfColumn(m_recorded->isFileList(), column, key))
+        return;
+    // Sizes and counts first from the largest, paths from A.
+    const bool firstDescending = key != ReportRowOrder::Key::Path;
+    if (column != m_sortColumn)
+        setSort(column, firstDescending);
+    else if (m_sortDescending == firstDescending)
+        setSort(column, !firstDescending);
+    else
+        clearSort();
+}
+
+void ReportTableView::setSort(int column, bool descending)
+{
+    ReportRowOrder::Key key{};
+    if (!canSort() || !ReportRowOrder::keyOfColumn(m_recorded->isFileList(), column, key))
+        return;
+    m_sortColumn = column;
+    m_sortDescending = descending;
+    std::vector<std::uint32_t> order = ReportRowOrder::sorted(*m_recorded, key, descending);
+    order.resize(std::min(order.size(), std::size_t(m_index.keptBlock().count)));
+    applyOrder(std::move(order));
+    updateScrollBars();
+    viewport()->update();
+}
+
+void ReportTableView::clearSort()
+{
+    if (m_sortColumn < 0)
+        return;
+    m_sortColumn = -1;
+    applyOrder({});
+    updateScrollBars();
+    viewport()->update();
+}
+
+void ReportTableView::applyOrder(std::vector<std::uint32_t> order)
+{
+    // The selection goes with its rows: noted by index row, then put back
+    // at the rows' new places.
+    std::vector<qsizetype> selected;
+    for (const qsizetype position : selectedRows())
+        selected.push_back(indexRowAt(position));
+    const qsizetype currentRow = m_current >= 0 ? indexRowAt(m_current) : -1;
+    m_order = std::move(order);
+    rebuildShownTops();
+    if (m_anchor < 0)
+        return;
+    std::vector<qsizetype> positionOf(std::size_t(m_index.rowCount()));
+    for (qsizetype position = 0; position < m_index.rowCount(); ++position)
+        positionOf[std::size_t(indexRowAt(position))] = position;
+    m_kept.assign(std::size_t(m_index.rowCount()), false);
+    for (const qsizetype row : selected)
+        m_kept[std::size_t(positionOf[std::size_t(row)])] = true;
+    m_anchor = m_current = positionOf[std::size_t(currentRow)];
+    m_rangeSelects = m_kept[std::size_t(m_current)];
+}
+
+void ReportTableView::rebuildShownTops()
+{
+    m_shownTops.clear();
+    if (m_order.empty())
+        return;
+    // The sorted rows fill the same stretch as in the report's order.
+    const qsizetype first = m_index.keptBlock().first;
+    m_shownTops.reserve(m_order.size());
+    std::uint32_t top = m_rowTops[std::size_t(first)];
+    const auto spacing = std::uint32_t(m_index.cellSpacing());
+    for (const std::uint32_t ordinal : m_order) {
+        m_shownTops.push_back(top);
+        top += std::uint32_t(indexRowHeight(first + qsizetype(ordinal))) + spacing;
+    }
+    m_shownTops.shrink_to_fit();
 }
 
 void ReportTableView::finish()
@@ -187,16 +325,46 @@ int ReportTableView::tableLeft() const
     return kPageMargin + m_index.styleSheet().bodyMarginLeft();
 }
 
+int ReportTableView::columnWidth(std::size_t column) const
+{
+    return m_columnWidths[column] + (int(column) == m_sortColumn ? kSortArrowRoom : 0);
+}
+
 int ReportTableView::tableWidth() const
 {
     const int spacing = m_index.cellSpacing();
     int width = spacing;
-    for (const int column : m_columnWidths)
-        width += column + spacing;
+    for (std::size_t column = 0; column < m_columnWidths.size(); ++column)
+        width += columnWidth(column) + spacing;
     return width;
 }
 
+int ReportTableView::columnAt(int viewportX) const
+{
+    int x = tableLeft() - horizontalScrollBar()->value() + m_index.cellSpacing();
+    for (std::size_t column = 0; column < m_columnWidths.size(); ++column) {
+        const int width = columnWidth(column);
+        if (viewportX >= x && viewportX < x + width + m_index.cellSpacing())
+            return int(column);
+        x += width + m_index.cellSpacing();
+    }
+    return -1;
+}
+
+int ReportTableView::rowTop(qsizetype row) const
+{
+    const qsizetype first = m_index.keptBlock().first;
+    if (!m_shownTops.empty() && row >= first && std::size_t(row - first) < m_shownTops.size())
+        return int(m_shownTops[std::size_t(row - first)]);
+    return int(m_rowTops.at(std::size_t(row)));
+}
+
 int ReportTableView::rowHeight(qsizetype row) const
+{
+    return indexRowHeight(indexRowAt(row));
+}
+
+int ReportTableView::indexRowHeight(qsizetype row) const
 {
     const std::size_t r = std::size_t(row);
     const std::uint32_t bottom = r + 1 < m_rowTops.size() ? m_rowTops[r + 1] - std::uint32_t(m_index.cellSpacing()) : m_rowsBottom;
@@ -213,7 +381,8 @@ QSize ReportTableView::documentSize() const
 std::size_t ReportTableView::layoutBytes() const
 {
     return m_index.indexBytes() + m_rowTops.capacity() * sizeof(std::uint32_t)
-        + m_columnWidths.capacity() * sizeof(int);
+        + m_columnWidths.capacity() * sizeof(int) + m_order.capacity() * sizeof(std::uint32_t)
+        + m_shownTops.capacity() * sizeof(std::uint32_t);
 }
 
 void ReportTableView::updateScrollBars()
@@ -246,6 +415,7 @@ void ReportTableView::changeEvent(QEvent* event)
         resetLayout();
         for (qsizetype r = 0; r < m_index.rowCount(); ++r)
             addRow(r, m_index.row(r));
+        rebuildShownTops();
         refresh();
     }
 }
@@ -260,7 +430,13 @@ qsizetype ReportTableView::rowAt(int viewportY) const
     if (y >= qint64(m_rowsBottom))
         return qsizetype(m_rowTops.size());
     const auto it = std::upper_bound(m_rowTops.begin(), m_rowTops.end(), std::uint32_t(y));
-    return qsizetype(it - m_rowTops.begin()) - 1;
+    const qsizetype inReportOrder = qsizetype(it - m_rowTops.begin()) - 1;
+    // The sorted rows fill the same stretch: look there among their tops.
+    const qsizetype first = m_index.keptBlock().first;
+    if (m_shownTops.empty() || inReportOrder < first || inReportOrder >= first + qsizetype(m_shownTops.size()))
+        return inReportOrder;
+    const auto shown = std::upper_bound(m_shownTops.begin(), m_shownTops.end(), std::uint32_t(y));
+    return first + qsizetype(shown - m_shownTops.begin()) - 1;
 }
 
 void ReportTableView::paintEvent(QPaintEvent* event)
@@ -281,6 +457,8 @@ void ReportTableView::paintEvent(QPaintEvent* event)
     // The table's left edge in the viewport, and its width.
     const int tableX = tableLeft() - dx;
     const int tableW = tableWidth();
+    // The header rows are those above the sortable rows.
+    const qsizetype firstSortable = m_sortColumn >= 0 ? m_index.keptBlock().first : -1;
 
     for (qsizetype r = std::max<qsizetype>(0, rowAt(area.top())); r < m_index.rowCount(); ++r) {
         const int top = rowTop(r) - dy;
@@ -290,7 +468,7 @@ void ReportTableView::paintEvent(QPaintEvent* event)
         const bool selected = isSelected(r);
         if (selected)
             painter.fillRect(QRect(tableX, top, tableW, height), highlight);
-        const ReportIndex::Row row = m_index.row(r);
+        const ReportIndex::Row row = shownRow(r);
         int x = tableX + spacing;
         std::size_t column = 0;
         for (const ReportIndex::Cell& cell : row.cells) {
@@ -298,8 +476,11 @@ void ReportTableView::paintEvent(QPaintEvent* event)
             const ReportStyleSheet::CellLook& css = look.css;
             const std::size_t span = std::size_t(cell.colspan);
             int width = spacing * int(span - 1);
-            for (std::size_t c = column; c < std::min(column + span, m_columnWidths.size()); ++c)
-                width += m_columnWidths[c];
+            bool sortedColumn = false;
+            for (std::size_t c = column; c < std::min(column + span, m_columnWidths.size()); ++c) {
+                width += columnWidth(c);
+                sortedColumn = sortedColumn || int(c) == m_sortColumn;
+            }
             const QRect box(x, top, width, height);
             if (!selected) {
                 const QColor background = css.background.isValid() ? css.background : look.rowBackground;
@@ -314,7 +495,8 @@ void ReportTableView::paintEvent(QPaintEvent* event)
 
             // The text, aligned within the content box, run by run.
             const qreal left = box.left() + css.paddingLeft;
-            const qreal right = box.left() + box.width() - css.paddingRight;
+            // A sorted column keeps its arrow's room clear in every row.
+            const qreal right = box.left() + box.width() - css.paddingRight - (sortedColumn ? kSortArrowRoom : 0);
             const qreal textW = cellTextWidth(look, cell);
             qreal pen = left;
             if (css.align & Qt::AlignRight)
@@ -322,7 +504,8 @@ void ReportTableView::paintEvent(QPaintEvent* event)
             else if (css.align & Qt::AlignHCenter)
                 pen = left + (right - left - textW) / 2;
             const qreal lineTop = box.top() + css.borderTop.width + css.paddingTop;
-            painter.setPen(selected ? highlightedText : css.color.isValid() ? css.color : text);
+            const QColor ink = selected ? highlightedText : css.color.isValid() ? css.color : text;
+            painter.setPen(ink);
             const auto drawRun = [&](int bold, int begin, int end) {
                 if (end <= begin)
                     return;
@@ -340,6 +523,23 @@ void ReportTableView::paintEvent(QPaintEvent* event)
                 at = end;
             }
             drawRun(0, at, int(cell.text.size()));
+            if (sortedColumn && r < firstSortable) {
+                // The header's arrow: up for the smallest first, down for the largest.
+                const qreal middle = box.top() + box.height() / 2.0;
+                const qreal arrowLeft = right + 2;
+                const qreal half = 3.5;
+                const QPolygonF arrow = m_sortDescending
+                    ? QPolygonF({QPointF(arrowLeft, middle - half / 2), QPointF(arrowLeft + 2 * half, middle - half / 2),
+                                 QPointF(arrowLeft + half, middle + half / 2 + 1)})
+                    : QPolygonF({QPointF(arrowLeft, middle + half / 2 + 1), QPointF(arrowLeft + 2 * half, middle + half / 2 + 1),
+                                 QPointF(arrowLeft + half, middle - half / 2)});
+                painter.save();
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(ink);
+                painter.drawPolygon(arrow);
+                painter.restore();
+            }
             x += width + spacing;
             column += span;
         }
@@ -419,7 +619,7 @@ QString ReportTableView::plainText() const
 {
     QString text;
     for (qsizetype r = 0; r < m_index.rowCount(); ++r)
-        text += rowText(m_index.row(r)) + QLatin1Char('\n');
+        text += rowText(shownRow(r)) + QLatin1Char('\n');
     return text;
 }
 
@@ -427,7 +627,7 @@ QString ReportTableView::selectedText() const
 {
     QString text;
     for (const qsizetype r : selectedRows())
-        text += rowText(m_index.row(r)) + QLatin1Char('\n');
+        text += rowText(shownRow(r)) + QLatin1Char('\n');
     return text;
 }
 
@@ -484,6 +684,14 @@ void ReportTableView::keyPressEvent(QKeyEvent* event)
         selectAll();
         return;
     }
+    // Ctrl+1 to Ctrl+5 sort by a column, Ctrl+0 returns to the report's order.
+    if (event->modifiers() == Qt::ControlModifier && event->key() >= Qt::Key_0 && event->key() <= Qt::Key_9) {
+        if (event->key() == Qt::Key_0)
+            clearSort();
+        else
+            sortByColumn(event->key() - Qt::Key_1);
+        return;
+    }
     const bool extend = event->modifiers() & Qt::ShiftModifier;
     QScrollBar* vertical = verticalScrollBar();
     QScrollBar* horizontal = horizontalScrollBar();
@@ -527,6 +735,11 @@ void ReportTableView::mousePressEvent(QMouseEvent* event)
         return;
     }
     const qsizetype row = rowAt(int(event->position().y()));
+    // A plain click on a header above the rows sorts by its column.
+    if (row >= 0 && event->modifiers() == Qt::NoModifier && canSort() && row < m_index.keptBlock().first) {
+        sortByColumn(columnAt(int(event->position().x())));
+        return;
+    }
     if (row < 0 || row >= m_index.rowCount()) {
         m_anchor = m_current = -1;
         m_kept.clear();
@@ -577,6 +790,32 @@ void ReportTableView::contextMenuEvent(QContextMenuEvent* event)
     QAction* copyAction = menu.addAction(tr("&Copy"), QKeySequence::Copy, this, &ReportTableView::copy);
     copyAction->setEnabled(selectionFirst() >= 0);
     menu.addAction(tr("Select &All"), QKeySequence::SelectAll, this, &ReportTableView::selectAll);
+    addSortActions(&menu);
     emit contextMenuAboutToShow(&menu, row);
     menu.exec(at);
+}
+
+void ReportTableView::addSortActions(QMenu* menu)
+{
+    QMenu* sortMenu = menu->addMenu(tr("&Sort By"));
+    sortMenu->setEnabled(canSort());
+    if (!canSort())
+        return;
+    // The columns by their header texts, as the header row shows them.
+    const qsizetype headerRow = m_index.keptBlock().first - 1;
+    const ReportIndex::Row header = headerRow >= 0 ? m_index.row(headerRow) : ReportIndex::Row{};
+    ReportRowOrder::Key key{};
+    for (int column = 0; ReportRowOrder::keyOfColumn(m_recorded->isFileList(), column, key); ++column) {
+        const QString name = std::size_t(column) < header.cells.size() ? header.cells[std::size_t(column)].plainText()
+                                                                       : tr("Column %1").arg(column + 1);
+        QAction* action = sortMenu->addAction(name, QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + column)), this,
+                                              [this, column] { sortByColumn(column); });
+        action->setCheckable(true);
+        action->setChecked(column == m_sortColumn);
+    }
+    sortMenu->addSeparator();
+    QAction* own = sortMenu->addAction(tr("&Report's Own Order"), QKeySequence(Qt::CTRL | Qt::Key_0), this,
+                                       &ReportTableView::clearSort);
+    own->setCheckable(true);
+    own->setChecked(m_sortColumn < 0);
 }

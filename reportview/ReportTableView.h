@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NumberFormat.h"
 #include "ReportIndex.h"
 
 #include <QAbstractScrollArea>
@@ -7,6 +8,7 @@
 #include <QFont>
 
 class QMenu;
+class RecordedReport;
 
 #include <array>
 #include <cstdint>
@@ -33,7 +35,26 @@ public:
     // The document is complete: frees the room kept for growth and shows it.
     void finish();
 
+    // The recorded rows of the run that writes the document, in the order
+    // it writes them, and the number format it writes with.
+    void setRecordedRows(const RecordedReport* rows, const NumberFormat& format);
+    // Adds one whole row of the document (see ReportIndex::appendRow).
+    void appendRow(const QString& rowText);
+
     const ReportIndex& index() const { return m_index; }
+    // The row shown at `position`, and its number in the index.
+    ReportIndex::Row shownRow(qsizetype position) const { return m_index.row(indexRowAt(position)); }
+    qsizetype indexRowAt(qsizetype position) const;
+
+    // The sort: a column's first choice sorts its rows (sizes and counts the
+    // largest first, paths A to Z), the second reverses, the third returns
+    // to the report's own order.
+    bool canSort() const;
+    void sortByColumn(int column);
+    void setSort(int column, bool descending);
+    void clearSort();
+    int sortColumn() const { return m_sortColumn; }
+    bool sortDescending() const { return m_sortDescending; }
 
     // The rows as text: cells separated by tabs, rows by line feeds.
     QString plainText() const;
@@ -52,8 +73,8 @@ public:
     // The row under a viewport position; -1 above the first, rowCount()
     // below the last.
     qsizetype rowAt(int viewportY) const;
-    // The document position of row `row`'s top edge.
-    int rowTop(qsizetype row) const { return int(m_rowTops.at(std::size_t(row))); }
+    // The document position of the top edge of the row shown at `row`.
+    int rowTop(qsizetype row) const;
     // Bytes held for the layout and the index, beyond the document text.
     std::size_t layoutBytes() const;
 
@@ -97,6 +118,14 @@ private:
     int tableLeft() const;
     int tableWidth() const;
     int rowHeight(qsizetype row) const;
+    int indexRowHeight(qsizetype row) const;
+    int columnWidth(std::size_t column) const;
+    int columnAt(int viewportX) const;
+    // Puts the rows in `order` (kept rows by number), keeping the selection
+    // on the same rows.
+    void applyOrder(std::vector<std::uint32_t> order);
+    void rebuildShownTops();
+    void addSortActions(QMenu* menu);
     void setCurrent(qsizetype row, bool extend);
     // Ctrl: the selection so far is kept, and a range from `row` on adds to
     // it, or takes away from it when `row` was selected.
@@ -104,6 +133,14 @@ private:
     void ensureRowVisible(qsizetype row);
 
     ReportIndex m_index;
+    const RecordedReport* m_recorded = nullptr;
+    NumberFormat m_numberFormat = NumberFormat::system();
+    // The sort: the column, -1 for the report's order; the kept rows by
+    // number in their shown order, and the tops of those rows as shown.
+    int m_sortColumn = -1;
+    bool m_sortDescending = false;
+    std::vector<std::uint32_t> m_order;
+    std::vector<std::uint32_t> m_shownTops;
     std::vector<Look> m_looks;
     std::vector<int> m_columnWidths;     // box widths, padding included
     std::vector<std::uint32_t> m_rowTops;

@@ -54,7 +54,7 @@ void ReportPaneMenu::setReportStart(const QString& text, const QByteArray& bytes
 
 bool ReportPaneMenu::hasReport() const
 {
-    return !m_running && !m_pane->documentText().isEmpty();
+    return !m_running && m_pane->hasDocument();
 }
 
 void ReportPaneMenu::addItems(QMenu* menu, qsizetype row)
@@ -63,7 +63,7 @@ void ReportPaneMenu::addItems(QMenu* menu, qsizetype row)
     const bool rows = hasReport() && !m_pane->showsFallback();
     menu->addSeparator();
     QAction* open = menu->addAction(tr("Open Folder"), this, [this, row] { openFolderOf(row); });
-    open->setEnabled(rows && row >= 0 && ReportRowPath::of(table->index().row(row)).has_value());
+    open->setEnabled(rows && row >= 0 && ReportRowPath::of(table->shownRow(row)).has_value());
     // As in a file manager, a right click on a row outside the selection
     // means that row.
     const std::vector<qsizetype> selected = table->selectedRows();
@@ -73,7 +73,7 @@ void ReportPaneMenu::addItems(QMenu* menu, qsizetype row)
     bool anyPath = false;
     if (rows)
         for (const qsizetype pathRow : pathRows)
-            if ((anyPath = ReportRowPath::of(table->index().row(pathRow)).has_value()))
+            if ((anyPath = ReportRowPath::of(table->shownRow(pathRow)).has_value()))
                 break;
     copy->setEnabled(anyPath);
     menu->addSeparator();
@@ -86,7 +86,7 @@ void ReportPaneMenu::openFolderOf(qsizetype row)
     const ReportTableView* table = m_pane->tableView();
     if (!hasReport() || row < 0 || row >= table->index().rowCount())
         return;
-    const std::optional<ReportRowPath> path = ReportRowPath::of(table->index().row(row));
+    const std::optional<ReportRowPath> path = ReportRowPath::of(table->shownRow(row));
     if (!path)
         return;
     const QByteArray folder = path->deepestExactFolder(m_startBytes);
@@ -112,7 +112,7 @@ void ReportPaneMenu::copyPaths(const std::vector<qsizetype>& rows)
     QString text;
     for (const qsizetype row : rows)
         if (row >= 0 && row < table->index().rowCount())
-            if (const std::optional<ReportRowPath> path = ReportRowPath::of(table->index().row(row)))
+            if (const std::optional<ReportRowPath> path = ReportRowPath::of(table->shownRow(row)))
                 text += path->fullText(m_startText) + QLatin1Char('\n');
     if (!text.isEmpty())
         QApplication::clipboard()->setText(text);

@@ -27,8 +27,14 @@ void ReportSaveDialog::accept()
     const QString chosen = target();
     if (!chosen.isEmpty() && !QFileInfo(chosen).isDir()) {
         const QString settled = ReportFileFormats::targetPath(chosen, selectedNameFilter());
-        if (settled != chosen)
+        if (settled != chosen) {
+            // The dialog leaves the name field as it is while the field has
+            // the focus, which it has whenever a name was typed: let go of
+            // it so that the name with its extension is the one accepted.
+            if (QWidget* focused = focusWidget())
+                focused->clearFocus();
             selectFile(settled);
+        }
     }
     QFileDialog::accept();
 }

@@ -5,6 +5,7 @@
 #include "OuterGeometry.h"
 #include "ProgramIdentity.h"
 #include "ReportPaneMenu.h"
+#include "ReportTableView.h"
 #include "StoredLook.h"
 #include "TreeWeighApplication.h"
 #include "TreeWeighScan.h"
@@ -99,8 +100,13 @@ TForm_Treeweigh::~TForm_Treeweigh()
 void TForm_Treeweigh::attachScan(TreeWeighScan* scan)
 {
     m_scan = scan;
-    if (m_scan)
-        m_scan->setRowRecorder(&m_recordedRows);
+    if (!m_scan) {
+        WB_Files->tableView()->setRecordedRows(nullptr, NumberFormat::system());
+        return;
+    }
+    m_scan->setRowRecorder(&m_recordedRows);
+    // The pane keeps no row's text: it makes it again from the recording.
+    WB_Files->tableView()->setRecordedRows(&m_recordedRows, m_scan->numberFormat());
 }
 
 void TForm_Treeweigh::RunTreeWeigh()

@@ -17,9 +17,14 @@ TWebBrowser::TWebBrowser(QWidget* parent) : QStackedWidget(parent), m_table(new 
     connect(m_table, &ReportTableView::contextMenuAboutToShow, this, &TWebBrowser::contextMenuAboutToShow);
 }
 
-const QString& TWebBrowser::documentText() const
+QString TWebBrowser::documentText() const
 {
-    return m_table->index().text();
+    return m_table->index().documentText();
+}
+
+bool TWebBrowser::hasDocument() const
+{
+    return !m_table->index().isEmpty();
 }
 
 bool TWebBrowser::showsFallback() const
@@ -39,6 +44,15 @@ void TWebBrowser::write(const QString& text)
     const bool wasSupported = m_table->index().isSupported();
     m_table->append(text);
     // From here on the document waits for its close to be shown in full.
+    if (wasSupported && !m_table->index().isSupported())
+        useFallback();
+}
+
+void TWebBrowser::writeRow(const QString& text)
+{
+    replaceIfCleared();
+    const bool wasSupported = m_table->index().isSupported();
+    m_table->appendRow(text);
     if (wasSupported && !m_table->index().isSupported())
         useFallback();
 }

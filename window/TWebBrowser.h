@@ -22,13 +22,16 @@ public:
 
     void clear() override;
     void write(const QString& text) override;
+    void writeRow(const QString& text) override;
     void close() override;
 
     // Shows what has been written so far, for a run that an error ended
     // before it could close the document.
     void showWritten();
 
-    const QString& documentText() const;
+    // The document as written (made again from the recorded rows).
+    QString documentText() const;
+    bool hasDocument() const;
     bool isClosed() const { return m_closed; }
     // The text on show: for the table view, cells separated by tabs.
     QString toPlainText() const;

@@ -188,7 +188,7 @@ TEST(ReportIndexPieces, APieceCutAnywhereGivesTheSameRows)
         ASSERT_EQ(pieces.rowCount(), whole.rowCount()) << size;
         for (qsizetype r = 0; r < whole.rowCount(); ++r)
             EXPECT_EQ(textsOf(pieces.row(r)), textsOf(whole.row(r))) << size << " row " << r;
-        EXPECT_EQ(pieces.text(), document);
+        EXPECT_EQ(pieces.documentText(), document);
     }
 }
 
@@ -364,7 +364,7 @@ TEST(ReportIndexMarkup, DamagedDocumentsAreReadOrRefusedWithoutHarm)
         const qsizetype step = 1 + qsizetype(random() % 97);
         for (qsizetype at = 0; at < text.size(); at += step)
             index.append(text.mid(at, step));
-        ASSERT_EQ(index.text(), text);
+        ASSERT_EQ(index.documentText(), text);
 
         // The rows before the damage read as in the whole document.
         const auto intactRows = qsizetype(std::count_if(wholeRows.begin(), wholeRows.end(),

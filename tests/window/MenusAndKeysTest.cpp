@@ -403,7 +403,12 @@ TEST_F(MenusAndKeys, TheNamesExtensionChoosesTheFormatAndTheDialogOpensWhereTheL
             // The first report goes to the folder by its full name; after
             // that the dialog is there already.
             const QString name = QString::fromLatin1(c.typed);
-            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(first ? folder + QLatin1Char('/') + name : name);
+            // Typed as a user types it: the name's field has the focus.
+            QLineEdit* nameEdit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QApplication::setActiveWindow(dialog);
+            nameEdit->setFocus(Qt::OtherFocusReason);
+            EXPECT_TRUE(nameEdit->hasFocus());
+            nameEdit->setText(first ? folder + QLatin1Char('/') + name : name);
             QMetaObject::invokeMethod(dialog, "accept");
         });
         form->reportPaneMenu().saveReportAs();
