@@ -25,6 +25,7 @@ ReportTreemap::ReportTreemap(const RecordedReport& report)
 {
     const std::size_t rows = report.rowCount();
     m_nodeOfRow.assign(rows, TreemapTree::kNone);
+    m_tree.reserve(rows + 1);
 
     // Pass one: every folder row by its path; the root by "./" or the Main label.
     std::unordered_map<std::string_view, std::uint32_t> folderRows;
