@@ -136,9 +136,10 @@ void measure(const char* shape, const RecordedReport& report, int runs)
     }
     const double folders = double(report.rowCount());
     std::printf("%-40s rows from the report %7.1f ms; layout and paint at 1600x1000 %6.1f ms (layout alone %5.1f ms), "
-                "names %5.1f ms; after a resize to 1400x900 %6.1f ms (x%.2f of the first)\n",
+                "names %5.1f ms; after a resize to 1400x900 %6.1f ms (x%.2f of the first); the first run's first "
+                "paint, its pixels fresh from the system: %.1f ms\n",
                 shape, median(build), median(first), median(layoutOnly), median(names), median(resize),
-                median(resize) / median(first));
+                median(resize) / median(first), first.front());
     std::printf("%-40s %zu tiles; bytes per folder: tree %.1f + tiles %.1f = %.1f (the rows themselves: %.1f)\n", "",
                 tiles, double(treeBytes) / folders, double(tileBytes) / folders,
                 double(treeBytes + tileBytes) / folders, double(report.bytesHeld()) / folders);
