@@ -31,6 +31,8 @@ enum class OptionId {
     Exclude,
     ExcludeFrom,
     DiskUsage,
+    Map,
+    MapSize,
     OneFileSystem = 'x',
     Help = 'h',
     Version = 'V',
@@ -71,6 +73,11 @@ constexpr OptionEntry kOptions[] = {
      "size each entry by the space it takes on disk (allocated blocks) instead of its length; a file with several "
      "hard links counts its space once, at the first link met, and its other links count 0 bytes but still count "
      "as files; folders stay 0 bytes"},
+    {"map", OptionId::Map, "FILE.png",
+     "also draw the map of the space the report's rows take (nested tiles, each the size of its row; files "
+     "coloured by kind, folders by depth) into FILE.png; the report still goes to standard output"},
+    {"map-size", OptionId::MapSize, "WxH",
+     "the map's width and height in pixels, each 1 to 10000 (default 1600x1000)"},
     {"help", OptionId::Help, nullptr, "show this help and exit"},
     {"version", OptionId::Version, nullptr, "show the name and version and exit"},
 };
@@ -114,6 +121,24 @@ std::optional<CommandLineOptions::Format> formatFromText(const QByteArray& text)
     if (text == "json")
         return CommandLineOptions::Format::Json;
     return std::nullopt;
+}
+
+// "WIDTHxHEIGHT", each a whole number of pixels from 1 to 10000.
+std::optional<QSize> mapSizeFromText(const QByteArray& text)
+{
+    const QList<QByteArray> sides = text.split('x');
+    if (sides.size() != 2)
+        return std::nullopt;
+    int values[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        const QByteArray& side = sides[i];
+        if (side.isEmpty() || side.size() > 5 || !std::all_of(side.begin(), side.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return std::nullopt;
+        values[i] = side.toInt();
+        if (values[i] < 1 || values[i] > CommandLineOptions::kMapSideLimit)
+            return std::nullopt;
+    }
+    return QSize(values[0], values[1]);
 }
 
 ParsedCommandLine failure(const QString& message)
@@ -212,6 +237,7 @@ QString commandLineUsage()
                            "Exit status:\n"
                            "  0    the report is complete\n"
                            "  1    an error ended the run; standard output holds what was written so far\n"
+                           "       (or the map of --map could not be written: the report is complete)\n"
                            "  2    wrong options (a bad exclude pattern, an exclude file that cannot be\n"
                            "       read, is larger than 1 MiB or has a line longer than 8 KiB), or FOLDER\n"
                            "       is not a folder, or a relative FOLDER with a working folder that has no\n"
@@ -316,6 +342,21 @@ ParsedCommandLine parseWords(const QByteArrayList& arguments, const WorkingFolde
         case int(OptionId::ExcludeFrom):
             options.excludeWords.push_back({true, value});
             break;
+        case int(OptionId::Map):
+            // The picture is always a PNG: a name that says otherwise would mislead.
+            if (!value.toLower().endsWith(".png") || value.size() <= 4)
+                return failure(QStringLiteral("the map is written as PNG: its file name must end in .png, got '%1'")
+                                   .arg(textOf(value)));
+            options.mapFile = value;
+            break;
+        case int(OptionId::MapSize): {
+            const auto mapSize = mapSizeFromText(value);
+            if (!mapSize)
+                return failure(QStringLiteral("bad map size '%1' (WIDTHxHEIGHT in pixels, each 1 to 10000, as 1600x1000)")
+                                   .arg(textOf(value)));
+            options.mapSize = *mapSize;
+            break;
+        }
         case int(OptionId::Help): {
             ParsedCommandLine result;
             result.helpRequested = true;

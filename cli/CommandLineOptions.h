@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayList>
+#include <QSize>
 #include <QString>
 
 #include "WalkOptions.h"
@@ -32,6 +33,10 @@ struct CommandLineOptions {
     };
     std::vector<ExcludeWord> excludeWords;
     QByteArray folder; // the bytes given, made absolute and cleaned lexically, no closing slash except "/"
+    // --map: the PNG file the map of the run is drawn into (empty: none), and its size.
+    static constexpr int kMapSideLimit = 10000;
+    QByteArray mapFile;
+    QSize mapSize{1600, 1000};
 };
 
 // The working folder, which makes a relative FOLDER absolute: its path, or

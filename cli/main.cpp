@@ -5,7 +5,9 @@
 #include "CommandLineView.h"
 #include "CsvReportFormat.h"
 #include "JsonReportFormat.h"
+#include "MapPictureFile.h"
 #include "NumberFormat.h"
+#include "RecordedReport.h"
 #include "ScanErrors.h"
 #include "StderrText.h"
 #include "StreamDocument.h"
@@ -149,6 +151,13 @@ int run(int argc, char* argv[], bool& walkBegun)
         return 2;
     }
 
+    if (!options.mapFile.isEmpty()) {
+        if (const QString error = MapPictureFile::checkWritable(options.mapFile); !error.isEmpty()) {
+            printError(error);
+            return 2;
+        }
+    }
+
     struct stat st {};
     const QString shownFolder = QString::fromUtf8(options.folder);
     if (::stat(options.folder.constData(), &st) != 0) {
@@ -177,6 +186,10 @@ int run(int argc, char* argv[], bool& walkBegun)
     else if (options.format == CommandLineOptions::Format::Json)
         scan.setReportFormats({&json.emplace(document)});
     scan.setWalkOptions(options.walk);
+    // --map: the rows are kept as the run writes them, to draw the map from.
+    std::optional<RecordedReport> recorded;
+    if (!options.mapFile.isEmpty())
+        scan.setRowRecorder(&recorded.emplace());
     // Until here a signal ends the program at once, with nothing written; from
     // here on the report is begun, and a signal completes it.
     StopSignals stopSignals;
@@ -196,6 +209,14 @@ int run(int argc, char* argv[], bool& walkBegun)
     view.writeUnreadableSummary();
     if (exitCode == 1)
         printError(failure);
+    // The map of what the report holds, also of a run that was stopped.
+    if (recorded && recorded->hasEnded()) {
+        recorded->compact();
+        if (const QString error = MapPictureFile::write(options.mapFile, options.mapSize, *recorded); !error.isEmpty()) {
+            printError(error);
+            exitCode = 1;
+        }
+    }
     StderrText::writeLine(stderr, view.totalsLine());
     if (const int stopSignal = stopSignals.received(); exitCode == 0 && stopSignal != 0)
         exitCode = 128 + stopSignal;

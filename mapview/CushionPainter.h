@@ -22,7 +22,11 @@ public:
     // The colour of a painted tile, 0xRRGGBB.
     using TileColour = std::function<std::uint32_t(const MapTile&)>;
 
-    static void paint(const std::vector<MapTile>& tiles, const TileColour& colourOf, Pixels pixels);
+    // `framed`: each tile leaves its top line and left column of pixels as
+    // they were (the caller fills them with the colour of the lines between
+    // tiles), so that every tile is parted from its neighbours.
+    static void paint(const std::vector<MapTile>& tiles, const TileColour& colourOf, Pixels pixels,
+                      bool framed = false);
 
     // The pixels a rectangle covers: those whose centres lie in it, so that
     // tiles that share an edge share no pixel and leave none out.

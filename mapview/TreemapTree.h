@@ -27,6 +27,8 @@ public:
     // the tree's root) and returns its index. Nodes may come in any order as
     // long as a parent is added before its children.
     std::uint32_t add(std::uint32_t parent, double ownWeight, std::uint32_t item);
+    // Makes room for `nodes` nodes at once, where the caller knows about how many come.
+    void reserve(std::size_t nodes) { m_nodes.reserve(nodes); }
 
     // Once every node is added: adds the whole weights up and orders each
     // node's children heaviest first. Adding more nodes afterwards needs

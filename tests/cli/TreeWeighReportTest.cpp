@@ -16,7 +16,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QImage>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -527,6 +532,130 @@ TEST_F(TreeWeighReport, AfterAHundredUnreadableEntriesOnlyTheirCountIsWritten)
     }
     EXPECT_EQ(lines[100], "treeweigh-report: 1,134 more entries could not be read");
     EXPECT_EQ(lines[101], "Folders: 1,234, Files: 0, Total MB: 0.000") << "the labels stay last";
+}
+
+
+// --map: three files of known sizes, listed (Files Over, threshold 0), make
+// three tiles at known places on a 400 × 200 map: the film 600 kB on the
+// left (240 × 200), the picture 300 kB top right (160 × 150), the text
+// 100 kB below it (160 × 50).
+class TreeWeighReportMap : public ::testing::Test {
+protected:
+    TempTree tree;
+    void SetUp() override
+    {
+        tree.folder("Media");
+        tree.file("Media/film.mkv", 600000);
+        tree.file("Media/photo.png", 300000);
+        tree.file("Media/notes.txt", 100000);
+    }
+    std::vector<std::string> listing(std::vector<std::string> extra) const
+    {
+        std::vector<std::string> arguments{"--mode", "files-over", "--size", "0", "--format", "csv"};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        arguments.push_back(tree.path("Media"));
+        return arguments;
+    }
+};
+
+std::string fileContents(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(TreeWeighReportMap, DrawsTheTilesOfTheRunAtTheirPlaces)
+{
+    const ProcessResult plain = runReport(listing({}));
+    const std::string picture = tree.path("map.png");
+    const ProcessResult r = runReport(listing({"--map", picture, "--map-size", "400x200"}));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, plain.out) << "the report is the same, byte for byte";
+    EXPECT_EQ(r.err, "Folders: 0, Files: 3, Total MB: 1.000\n");
+
+    QImage image;
+    ASSERT_TRUE(image.load(QString::fromStdString(picture), "PNG"));
+    ASSERT_EQ(image.size(), QSize(400, 200));
+    // Away from the middles, where the names are written: each tile in its
+    // kind's colour (shaded, so compared by the order of its channels).
+    const struct {
+        QPoint at;
+        const char* what;
+        std::function<bool(int, int, int)> colour;
+    } points[] = {
+        {{40, 30}, "film: reddish purple", [](int r, int g, int b) { return r > b && b > g; }},
+        {{200, 180}, "film: reddish purple", [](int r, int g, int b) { return r > b && b > g; }},
+        {{270, 20}, "picture: orange", [](int r, int g, int b) { return r > g && g > b; }},
+        {{390, 140}, "picture: orange", [](int r, int g, int b) { return r > g && g > b; }},
+        {{260, 190}, "text: sky blue", [](int r, int g, int b) { return b > g && g > r; }},
+    };
+    for (const auto& p : points) {
+        const QRgb pixel = image.pixel(p.at);
+        EXPECT_TRUE(p.colour(qRed(pixel), qGreen(pixel), qBlue(pixel)))
+            << p.what << " at " << p.at.x() << "," << p.at.y() << ": " << std::hex << pixel;
+    }
+    // The lines between tiles.
+    EXPECT_EQ(image.pixel(240, 100) & 0xffffffU, 0U);
+    EXPECT_EQ(image.pixel(300, 150) & 0xffffffU, 0U);
+}
+
+TEST_F(TreeWeighReportMap, WrongMapOptionsAreUsageErrors)
+{
+    tree.folder("folder.png");
+    const std::string help = " (see treeweigh-report --help)";
+    const struct {
+        std::vector<std::string> arguments;
+        std::string error;
+    } cases[] = {
+        {{"--map-size", "0x100"}, "bad map size '0x100' (WIDTHxHEIGHT in pixels, each 1 to 10000, as 1600x1000)" + help},
+        {{"--map-size", "100x0"}, "bad map size '100x0' (WIDTHxHEIGHT in pixels, each 1 to 10000, as 1600x1000)" + help},
+        {{"--map-size", "10001x100"}, "bad map size '10001x100' (WIDTHxHEIGHT in pixels, each 1 to 10000, as 1600x1000)" + help},
+        {{"--map-size", "100x99999999999"}, "bad map size '100x99999999999' (WIDTHxHEIGHT in pixels, each 1 to 10000, as 1600x1000)" + help},
+        {{"--map-size", "-5x10"}, "bad map size '-5x10' (WIDTHxHEIGHT in pixels, each 1 to 10000, as 1600x1000)" + help},
+        {{"--map-size", "100x"}, "bad map size '100x' (WIDTHxHEIGHT in pixels, each 1 to 10000, as 1600x1000)" + help},
+        {{"--map-size", "1x2x3"}, "bad map size '1x2x3' (WIDTHxHEIGHT in pixels, each 1 to 10000, as 1600x1000)" + help},
+        {{"--map-size", "big"}, "bad map size 'big' (WIDTHxHEIGHT in pixels, each 1 to 10000, as 1600x1000)" + help},
+        {{"--map", tree.path("map.jpg")}, "the map is written as PNG: its file name must end in .png, got '" + tree.path("map.jpg") + "'" + help},
+        {{"--map", tree.path("missing/map.png")}, "cannot write the map to " + tree.path("missing/map.png") + ": No such file or directory"},
+        {{"--map", tree.path("folder.png")}, "cannot write the map to " + tree.path("folder.png") + ": it is a folder"},
+    };
+    for (const auto& c : cases) {
+        const ProcessResult r = runReport(listing(c.arguments));
+        EXPECT_EQ(r.exitCode, 2) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "treeweigh-report: " + c.error + "\n");
+    }
+    // The sizes at the limits are taken.
+    for (const char* size : {"1x1", "10000x3"}) {
+        const ProcessResult r = runReport(listing({"--map", tree.path("edge.png"), "--map-size", size}));
+        EXPECT_EQ(r.exitCode, 0) << size << ": " << r.err;
+    }
+}
+
+TEST_F(TreeWeighReportMap, APictureThatCannotBeWrittenLeavesTheOldFileWhole)
+{
+    // The picture is larger than the files this child may write: the write fails after the walk.
+    const std::string picture = tree.path("map.png");
+    writeFile(picture, "the old picture");
+    const auto smallFiles = [] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{1000, 1000};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    };
+    const ProcessResult plain = runReport(listing({}));
+    const ProcessResult r = runReport(listing({"--map", picture}), {}, smallFiles);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, plain.out) << "the report is complete";
+    EXPECT_TRUE(r.err.starts_with("treeweigh-report: cannot write the map to " + picture + ": ")) << r.err;
+    EXPECT_EQ(lastLine(r.err), "Folders: 0, Files: 3, Total MB: 1.000");
+    EXPECT_EQ(fileContents(picture), "the old picture");
+    // Nothing else is left beside it.
+    int entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(tree.root())) {
+        (void)entry;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 2) << "Media and map.png only";
 }
 
 } // namespace

@@ -277,3 +277,20 @@ TEST(CushionPainter, ACushionIsLitFromTheUpperLeftAndBrightestAtItsTop)
     EXPECT_GT(green(48, 48), green(20, 20));
     EXPECT_EQ(pixels[0] & 0xff00ffU, 0U); // only the tile's own colour, shaded
 }
+
+TEST(CushionPainter, AFramedTileLeavesItsTopLineAndLeftColumn)
+{
+    const TreemapTree tree = flatTree({1, 1});
+    const std::vector<MapTile> tiles = TreemapLayout::layout(tree, tree.root(), MapRect{0, 0, 20, 10});
+    std::vector<std::uint32_t> pixels(20 * 10, 0x123456U);
+    CushionPainter::paint(tiles, [](const MapTile&) { return 0xffffffU; }, {pixels.data(), 20, 10, 20}, true);
+    const auto at = [&](int x, int y) { return pixels[std::size_t(y * 20 + x)]; };
+    // Two tiles side by side, 10 × 10 each: the line between them and above
+    // them stays as it was, their insides are painted.
+    for (const int x : {0, 10}) {
+        EXPECT_EQ(at(x, 5), 0x123456U) << x;
+        EXPECT_EQ(at(x + 5, 0), 0x123456U) << x;
+        EXPECT_NE(at(x + 5, 5), 0x123456U) << x;
+        EXPECT_NE(at(x + 9, 9), 0x123456U) << x;
+    }
+}

@@ -1,0 +1,78 @@
+#include "MapPictureFile.h"
+
+#include "RecordedReport.h"
+#include "ReportTreemap.h"
+#include "TreemapPicture.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFont>
+#include <QGuiApplication>
+#include <QSaveFile>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+QString nameOf(const QByteArray& path)
+{
+    return QFile::decodeName(path);
+}
+
+// Qt's own notes (a runtime folder not set, say) are not the tool's to show.
+void dropMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+} // namespace
+
+QString MapPictureFile::checkWritable(const QByteArray& path)
+{
+    struct stat target {};
+    if (::stat(path.constData(), &target) == 0 && S_ISDIR(target.st_mode))
+        return QStringLiteral("cannot write the map to %1: it is a folder").arg(nameOf(path));
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+    // The picture is written beside its target, then renamed over it.
+    if (::access(folder.constData(), W_OK | X_OK) != 0)
+        return QStringLiteral("cannot write the map to %1: %2")
+            .arg(nameOf(path), QString::fromLocal8Bit(std::strerror(errno)));
+    return {};
+}
+
+QString MapPictureFile::write(const QByteArray& path, QSize size, const RecordedReport& report)
+{
+    // Text needs a GUI application for its fonts; offscreen, no display is
+    // needed or opened. Only a run with --map starts one.
+    const QtMessageHandler previous = qInstallMessageHandler(dropMessage);
+    static char programName[] = "treeweigh-report";
+    static char platformOption[] = "-platform";
+    static char platformName[] = "offscreen";
+    static char* argv[] = {programName, platformOption, platformName, nullptr};
+    static int argc = 3;
+    QString error;
+    {
+        const QGuiApplication application(argc, argv);
+        const ReportTreemap map(report);
+        TreemapPicture picture;
+        picture.render(map, map.tree().root(), size);
+        picture.drawNames(map, QGuiApplication::font());
+
+        // Encoded in memory first, so that a failed write is the file's to
+        // tell (the encoder would only say that it failed).
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QSaveFile file(nameOf(path));
+        if (!picture.image().save(&buffer, "PNG"))
+            error = QStringLiteral("the picture could not be encoded");
+        else if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit())
+            error = file.errorString();
+        if (!error.isEmpty())
+            file.cancelWriting();
+    }
+    qInstallMessageHandler(previous);
+    return error.isEmpty() ? QString() : QStringLiteral("cannot write the map to %1: %2").arg(nameOf(path), error);
+}
