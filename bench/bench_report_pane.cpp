@@ -1,16 +1,19 @@
 // The report pane with reports of 1,000, 50,000 and 200,000 folder rows,
-// offscreen, in one process. Each report is written piece by piece as a run
-// writes it, with the event loop turning every 100 rows; then it is closed.
-// Measured: the time spent in the writes, the time from close until every
-// row can be scrolled to, the first paint after close, the longest gap of a
-// 20 ms timer while the report is shown and scrolled, paging to the end,
-// and memory beyond the document text. Each size runs in a child process.
+// offscreen. Each report is written row by row as a run writes it (to the
+// HTML report and to the recorded rows the pane paints from), with the event
+// loop turning every 100 rows; then it is closed. Measured: the time of the
+// writes, the time from close until every row can be scrolled to, the first
+// paint after close, paging to the end, sorting by size and paging after
+// it, the longest gap of a 20 ms timer meanwhile, and the memory the rows
+// take (recorded rows, index and layout, resident growth). Each size runs in
+// a child process.
 //
 //   bench-report-pane [ROWS...]     (QT_QPA_PLATFORM=offscreen)
 
+#include "HtmlReportFormat.h"
 #include "NumberFormat.h"
+#include "RecordedReport.h"
 #include "ReportTableView.h"
-#include "ReportTexts.h"
 #include "TWebBrowser.h"
 
 #include <QApplication>
@@ -30,21 +33,30 @@
 
 namespace {
 
-std::vector<QString> piecesOf(int rows)
+// The rows of a run's report: a "Main" row and folders three levels deep.
+struct RunRows {
+    std::vector<FolderReportRow> values;
+    std::vector<std::string> pathBytes;
+    std::vector<QString> pathTexts;
+};
+
+RunRows rowsOf(int rows)
 {
-    const NumberFormat fmt = NumberFormat::system();
-    std::vector<QString> pieces{ReportTexts::head(), ReportTexts::folderHeader()};
-    pieces.reserve(std::size_t(rows) + 3);
-    QString alt;
+    RunRows run;
+    run.values.reserve(std::size_t(rows));
+    run.pathBytes.reserve(std::size_t(rows));
+    run.pathTexts.reserve(std::size_t(rows));
     for (int i = 0; i < rows; ++i) {
-        alt = alt.isEmpty() ? ReportTexts::altClass() : QString();
-        pieces.push_back(ReportTexts::folderRow(
-            fmt, alt, i * 1.234, i == 0 ? QStringLiteral("Main") : QString::number(i % 7), i % 997, i % 13,
-            i == 0 ? QStringLiteral("<b>/home/user</b>")
-                   : QStringLiteral("./top-%1/middle-%2/leaf-%3/").arg(i / 1000).arg(i / 50 % 20).arg(i % 50)));
+        const std::string path = i == 0 ? std::string("/home/user")
+                                        : "./top-" + std::to_string(i / 1000) + "/middle-" + std::to_string(i / 50 % 20)
+                + "/leaf-" + std::to_string(i % 50) + "/";
+        run.pathBytes.push_back(path);
+        run.pathTexts.push_back(QString::fromStdString(path));
+        // Sizes that are not in order, so that a sort has work to do.
+        const Real size = double((i * 7919) % 100003) * 1.234;
+        run.values.push_back({size, ExactSum(std::uint64_t(size)), i == 0, i % 7, Real(i % 997), Real(i % 13), {}, {}});
     }
-    pieces.push_back(ReportTexts::footer());
-    return pieces;
+    return run;
 }
 
 long residentKb()
@@ -114,11 +126,7 @@ void waitMs(int ms)
 
 void measure(int rows, bool print = true)
 {
-    const std::vector<QString> pieces = piecesOf(rows);
-    qsizetype textChars = 0;
-    for (const QString& piece : pieces)
-        textChars += piece.size();
-
+    const RunRows run = rowsOf(rows);
     auto pane = std::make_unique<TWebBrowser>();
     pane->resize(768, 553);
     pane->show();
@@ -126,29 +134,38 @@ void measure(int rows, bool print = true)
     ReportTableView* view = pane->tableView();
     PaintWatch watch;
     view->viewport()->installEventFilter(&watch);
+    const NumberFormat format = NumberFormat::system();
+    auto recorded = std::make_unique<RecordedReport>();
+    view->setRecordedRows(recorded.get(), format);
+    QString stripe;
+    HtmlReportFormat html(*pane, format, stripe);
     const long residentBefore = residentKb();
 
-    // The run: pieces written in order, events processed every 100 rows.
+    // The run: each row to the report and the recording, as a run hands it
+    // on, events processed every 100 rows.
     QElapsedTimer writing;
-    qint64 writeNs = 0;
-    pane->clear();
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        if (i + 1 == pieces.size())
-            break; // the footer is written with the close
-        writing.start();
-        pane->write(pieces[i]);
-        writeNs += writing.nsecsElapsed();
+    writing.start();
+    html.begin(false);
+    recorded->begin(false);
+    for (int i = 0; i < rows; ++i) {
+        FolderReportRow row = run.values[std::size_t(i)];
+        row.path = run.pathTexts[std::size_t(i)];
+        row.pathBytes = run.pathBytes[std::size_t(i)];
+        html.folderRow(row);
+        recorded->folderRow(row);
         if (i % 100 == 0)
             QCoreApplication::processEvents();
     }
+    const double writeMs = writing.nsecsElapsed() / 1e6;
 
     StallMeter stalls;
     stalls.start();
     watch.painted = false;
     QElapsedTimer sinceClose;
     sinceClose.start();
-    pane->write(pieces.back());
-    pane->close();
+    html.finish({});
+    recorded->finish({});
+    recorded->compact();
     const double scrollable = sinceClose.nsecsElapsed() / 1e6;
     const bool allRows = view->index().rowCount() == rows + 1
         && view->verticalScrollBar()->maximum() == view->documentSize().height() - view->viewport()->height();
@@ -157,43 +174,47 @@ void measure(int rows, bool print = true)
     const double firstPaint = sinceClose.nsecsElapsed() / 1e6;
 
     // Reading it: page down a few times, to the end and back.
-    QElapsedTimer paging;
-    paging.start();
-    for (const Qt::Key key : {Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_End, Qt::Key_PageUp, Qt::Key_Home}) {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QCoreApplication::sendEvent(view, &press);
-        watch.painted = false;
-        view->viewport()->update();
-        while (!watch.painted)
-            QCoreApplication::processEvents();
-    }
-    const double pagingMs = paging.nsecsElapsed() / 1e6 / 5;
+    const auto pageAround = [&] {
+        QElapsedTimer paging;
+        paging.start();
+        for (const Qt::Key key : {Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_End, Qt::Key_PageUp, Qt::Key_Home}) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QCoreApplication::sendEvent(view, &press);
+            watch.painted = false;
+            view->viewport()->update();
+            while (!watch.painted)
+                QCoreApplication::processEvents();
+        }
+        return paging.nsecsElapsed() / 1e6 / 5;
+    };
+    const double pagingMs = pageAround();
     waitMs(300);
-    const double longestStall = stalls.stop();
-
     const long residentAfter = residentKb();
-    const double textBytes = double(pane->documentText().capacity()) * sizeof(QChar);
-    const double beyondText = (residentAfter - residentBefore) * 1024.0 - double(textChars) * sizeof(QChar);
+
+    // Sorted by size, largest first, and painted.
+    QElapsedTimer sorting;
+    sorting.start();
+    view->setSort(0, true);
+    const double sortMs = sorting.nsecsElapsed() / 1e6;
+    watch.painted = false;
+    while (!watch.painted)
+        QCoreApplication::processEvents();
+    const double sortPaintMs = sorting.nsecsElapsed() / 1e6;
+    const double sortedPagingMs = pageAround();
+    const double longestStall = stalls.stop();
     const long peak = peakKb();
-    // What appending the same pieces to a string costs by itself.
-    QElapsedTimer appending;
-    appending.start();
-    {
-        QString plain;
-        for (const QString& piece : pieces)
-            plain += piece;
-    }
-    const double appendMs = appending.nsecsElapsed() / 1e6;
 
     if (!print)
         return;
-    std::printf("%7d rows: writes %7.1f ms in all (appending the text alone %.1f ms); close -> all rows scrollable %6.2f ms%s; first paint %6.1f ms;"
+    std::printf("%7d rows: written %7.1f ms; close -> all rows scrollable %6.2f ms%s; first paint %6.1f ms;"
                 " page and paint %5.1f ms; longest stall %5.1f ms\n",
-                rows, writeNs / 1e6, appendMs, scrollable, allRows ? "" : " (NOT ALL ROWS)", firstPaint, pagingMs, longestStall);
-    std::printf("               text %.1f MB (%.1f MB allocated); index and layout %.1f B/row;"
-                " resident growth beyond the text %.1f B/row; peak RSS %.1f MB (the benchmark's own pieces included)\n",
-                textChars * 2 / 1e6, textBytes / 1e6, double(view->layoutBytes()) / rows, beyondText / rows,
-                peak / 1024.0);
+                rows, writeMs, scrollable, allRows ? "" : " (NOT ALL ROWS)", firstPaint, pagingMs, longestStall);
+    std::printf("               sorted by size %6.1f ms (painted %6.1f ms); page and paint sorted %5.1f ms\n", sortMs,
+                sortPaintMs, sortedPagingMs);
+    std::printf("               recorded rows %.1f B/row; index and layout %.1f B/row (sorted);"
+                " resident growth %.1f B/row; peak RSS %.1f MB (the benchmark's own rows included)\n",
+                double(recorded->bytesHeld()) / rows, double(view->layoutBytes()) / rows,
+                (residentAfter - residentBefore) * 1024.0 / rows, peak / 1024.0);
 }
 
 } // namespace

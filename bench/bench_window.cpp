@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
 #include <cstdio>
 #include <vector>
 
@@ -41,6 +42,14 @@ double runCommand(std::vector<const char*> argv)
     int status = 0;
     ::waitpid(pid, &status, 0);
     return timer.nsecsElapsed() / 1e9;
+}
+
+long residentKb()
+{
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
 }
 
 double median(std::vector<double> v)
@@ -70,6 +79,9 @@ int main(int argc, char* argv[])
     if (!QTest::qWaitForWindowExposed(&form))
         return 1;
     form.DirectoryListBox_Start->setDirectory(QString::fromLocal8Bit(fixture));
+    QCoreApplication::processEvents();
+    // The window with its folder list, before any report.
+    const long emptyWindowKb = residentKb();
 
     const auto windowRun = [&] {
         QElapsedTimer timer;
@@ -103,10 +115,12 @@ int main(int argc, char* argv[])
         std::printf("  treeweigh-report%s %.3f s\n", mainOnly ? "  " : " --all-levels", median(report));
         std::printf("  window run         %.3f s   x%.2f of treeweigh-report, x%.2f of du -sb (medians of paired ratios)\n",
                     median(window), median(windowVsReport), median(windowVsDu));
-        std::printf("  (%lld report rows; %s folders, %s files, %s MB)\n",
-                    static_cast<long long>(form.WB_Files->tableView()->index().rowCount()),
+        const long long rows = form.WB_Files->tableView()->index().rowCount();
+        std::printf("  (%lld report rows; %s folders, %s files, %s MB)\n", rows,
                     qPrintable(form.L_NumDirs->text()), qPrintable(form.L_NumFiles->text()),
                     qPrintable(form.L_TotSize->text()));
+        std::printf("  memory with the report on show: %.1f MB beyond the empty window, %.0f B/row\n",
+                    (residentKb() - emptyWindowKb) / 1024.0, (residentKb() - emptyWindowKb) * 1024.0 / double(rows));
     }
     return 0;
 }
