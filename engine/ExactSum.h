@@ -21,6 +21,10 @@ public:
     }
     friend bool operator==(const ExactSum&, const ExactSum&) = default;
 
+    // Whether the sum fits in 64 bits, and those bits.
+    bool fitsIn64Bits() const { return m_high == 0; }
+    std::uint64_t low64Bits() const { return m_low; }
+
     // The decimal digits, without separators.
     void appendDigits(std::string& out) const;
 

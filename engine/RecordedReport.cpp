@@ -29,12 +29,19 @@ void RecordedReport::begin(bool fileList)
     m_texts.clear();
     m_shownTexts.clear();
     m_shownTextBytes.clear();
+    m_largeSizes.clear();
 }
 
-RecordedReport::Row& RecordedReport::addRow(RecordedRowKind kind, const QString& path, std::string_view bytes)
+RecordedReport::Row& RecordedReport::addRow(RecordedRowKind kind, const QString& path, std::string_view bytes,
+                                            const ExactSum& exactThousands)
 {
     Row& row = m_rows.emplace_back();
     row.kind = kind;
+    row.exactThousands = exactThousands.low64Bits();
+    if (!exactThousands.fitsIn64Bits()) {
+        row.flags |= kLargeSize;
+        m_largeSizes.emplace_back(offsetOf(m_rows.size() - 1), exactThousands);
+    }
     row.pathStart = offsetOf(m_texts.size());
     m_texts += bytes;
     offsetOf(m_texts.size());
@@ -54,16 +61,14 @@ RecordedReport::Row& RecordedReport::addRow(RecordedRowKind kind, const QString&
 
 void RecordedReport::fileRow(const FileReportRow& values)
 {
-    Row& row = addRow(RecordedRowKind::File, values.path, values.pathBytes);
+    Row& row = addRow(RecordedRowKind::File, values.path, values.pathBytes, values.exactThousands);
     row.sizeThousands = values.sizeThousands;
-    row.exactThousands = values.exactThousands;
 }
 
 void RecordedReport::folderRow(const FolderReportRow& values)
 {
-    Row& row = addRow(RecordedRowKind::Folder, values.path, values.pathBytes);
+    Row& row = addRow(RecordedRowKind::Folder, values.path, values.pathBytes, values.exactThousands);
     row.sizeThousands = values.sizeThousands;
-    row.exactThousands = values.exactThousands;
     row.level = values.level;
     row.files = values.files;
     row.folders = values.folders;
@@ -73,9 +78,8 @@ void RecordedReport::folderRow(const FolderReportRow& values)
 
 void RecordedReport::debugRow(const DebugReportRow& values)
 {
-    Row& row = addRow(RecordedRowKind::Debug, values.path, values.pathBytes);
+    Row& row = addRow(RecordedRowKind::Debug, values.path, values.pathBytes, values.exactThousands);
     row.sizeThousands = values.sizeThousands;
-    row.exactThousands = values.exactThousands;
     row.level = values.level;
     row.maxLevel = values.maxLevel;
     if (values.step == DebugStep::RolledUp)
@@ -105,11 +109,20 @@ RecordedRow RecordedReport::row(std::size_t index) const
     row.level = kept.level;
     row.maxLevel = kept.maxLevel;
     row.sizeThousands = kept.sizeThousands;
-    row.exactThousands = kept.exactThousands;
+    row.exactThousands = exactSizeOf(index);
     row.files = kept.files;
     row.folders = kept.folders;
     row.pathBytes = pathBytes(index);
     return row;
+}
+
+ExactSum RecordedReport::exactSizeOf(std::size_t index) const
+{
+    if (!(m_rows[index].flags & kLargeSize))
+        return ExactSum(m_rows[index].exactThousands);
+    const auto it = std::lower_bound(m_largeSizes.begin(), m_largeSizes.end(), index,
+                                     [](const auto& large, std::size_t row) { return large.first < row; });
+    return it->second;
 }
 
 QString RecordedReport::shownPath(std::size_t index) const
@@ -128,12 +141,14 @@ void RecordedReport::compact()
     m_texts.shrink_to_fit();
     m_shownTexts.shrink_to_fit();
     m_shownTextBytes.shrink_to_fit();
+    m_largeSizes.shrink_to_fit();
 }
 
 std::size_t RecordedReport::bytesHeld() const
 {
     return m_rows.capacity() * sizeof(Row) + m_texts.capacity() + m_shownTexts.capacity() * sizeof(ShownText)
-        + m_shownTextBytes.capacity() + m_shown.capacity();
+        + m_shownTextBytes.capacity() + m_shown.capacity()
+        + m_largeSizes.capacity() * sizeof(std::pair<std::uint32_t, ExactSum>);
 }
 
 void RecordedReport::replay(ReportFormat& format) const

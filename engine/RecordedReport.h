@@ -29,7 +29,7 @@ struct RecordedRow {
 };
 
 // The rows of a run, kept compactly as they are written: values and the
-// path's bytes, about sixty bytes a row beside the path. The report pane
+// path's bytes, 48 bytes a row beside the path. The report pane
 // paints from it, sorts it and writes it again; CSV and JSON written from it
 // are the bytes `treeweigh-report --format` gives for that run. Hand it to
 // TreeWeighScan::setRowRecorder; each run starts a new recording.
@@ -69,11 +69,13 @@ private:
     // A row as kept. Its path bytes run in m_texts from `pathStart` to the
     // next row's; a shown text that is not the bytes decoded (rare: the walk
     // decodes every name the same way) is kept in m_shownTexts.
+    // The exact size takes 64 bits; a larger one (more than 18 exabytes in
+    // thousands) is kept in m_largeSizes.
     struct Row {
         Real sizeThousands = 0;
         Real files = 0;
         Real folders = 0;
-        ExactSum exactThousands;
+        std::uint64_t exactThousands = 0;
         std::int32_t level = 0;
         std::int32_t maxLevel = 0;
         std::uint32_t pathStart = 0;
@@ -83,19 +85,22 @@ private:
     static constexpr std::uint8_t kMainLabel = 1;
     static constexpr std::uint8_t kRolledUp = 2;
     static constexpr std::uint8_t kOwnShownText = 4;
+    static constexpr std::uint8_t kLargeSize = 8;
     struct ShownText {
         std::uint32_t row = 0;
         std::uint32_t start = 0;
         std::uint32_t length = 0;
     };
 
-    Row& addRow(RecordedRowKind kind, const QString& path, std::string_view bytes);
+    Row& addRow(RecordedRowKind kind, const QString& path, std::string_view bytes, const ExactSum& exactThousands);
+    ExactSum exactSizeOf(std::size_t index) const;
 
     bool m_fileList = false;
     bool m_ended = false;
     ReportTotals m_totals;
     std::vector<Row> m_rows;
     std::string m_texts;
+    std::vector<std::pair<std::uint32_t, ExactSum>> m_largeSizes; // by row, in order
     std::vector<ShownText> m_shownTexts; // by row, in order
     std::string m_shownTextBytes;
     std::string m_shown; // the UTF-8 of the row being added, in a buffer kept from row to row

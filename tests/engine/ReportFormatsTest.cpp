@@ -410,3 +410,42 @@ TEST(RecordedReport, WritesTheSameBytesAsTheDirectStreams)
 }
 
 } // namespace
+
+namespace {
+
+TEST(RecordedReport, KeepsSizesBeyond64BitsAndEveryFigureOfEachKindOfRow)
+{
+    ExactSum huge(UINT64_MAX);
+    huge += ExactSum(UINT64_MAX); // 2^65 - 2: beyond 64 bits
+    StringByteStream direct;
+    CsvReportFormat csv(direct);
+    RecordedReport recorded;
+    for (ReportFormat* format : std::initializer_list<ReportFormat*>{&csv, &recorded}) {
+        format->begin(false);
+        format->folderRow({2.0, huge, false, 3, 4, 5, QStringLiteral("./big/"), "./big/"});
+        format->debugRow({DebugStep::RolledUp, 2, 7, 1.0, ExactSum(1), QStringLiteral("./d/"), "./d/"});
+        format->folderRow({1.0, ExactSum(1000), true, 0, 9, 8, QStringLiteral("/start"), "/start"});
+        format->finish({});
+    }
+    StringByteStream again;
+    recorded.writeCsv(again);
+    EXPECT_EQ(again.bytes, direct.bytes);
+    EXPECT_NE(direct.bytes.find("36893488147419103230"), std::string::npos) << direct.bytes;
+
+    const RecordedRow big = recorded.row(0);
+    EXPECT_EQ(big.exactThousands, huge);
+    EXPECT_EQ(big.level, 3);
+    EXPECT_EQ(big.files, 4);
+    EXPECT_EQ(big.folders, 5);
+    EXPECT_EQ(big.pathBytes, "./big/");
+    const RecordedRow debug = recorded.row(1);
+    EXPECT_EQ(debug.kind, RecordedRowKind::Debug);
+    EXPECT_EQ(debug.step, DebugStep::RolledUp);
+    EXPECT_EQ(debug.maxLevel, 7);
+    const RecordedRow main = recorded.row(2);
+    EXPECT_TRUE(main.mainLabel);
+    EXPECT_EQ(main.exactThousands, ExactSum(1000));
+    EXPECT_EQ(recorded.shownPath(2), QStringLiteral("/start"));
+}
+
+} // namespace
