@@ -132,6 +132,25 @@ qsizetype ReportTableView::indexRowAt(qsizetype position) const
     return first + qsizetype(m_order[std::size_t(offset)]);
 }
 
+qsizetype ReportTableView::positionOfIndexRow(qsizetype indexRow) const
+{
+    if (m_order.empty())
+        return indexRow;
+    const qsizetype first = m_index.keptBlock().first;
+    const qsizetype ordinal = indexRow - first;
+    if (ordinal < 0 || std::size_t(ordinal) >= m_order.size())
+        return indexRow;
+    const auto it = std::find(m_order.begin(), m_order.end(), std::uint32_t(ordinal));
+    return first + qsizetype(it - m_order.begin());
+}
+
+void ReportTableView::selectRow(qsizetype position)
+{
+    if (position < 0 || position >= m_index.rowCount())
+        return;
+    setCurrent(position, false);
+}
+
 void ReportTableView::sortByColumn(int column)
 {
     ReportRowOrder::Key key{};
@@ -650,6 +669,7 @@ void ReportTableView::setCurrent(qsizetype row, bool extend)
     m_current = row;
     ensureRowVisible(row);
     viewport()->update();
+    emit currentRowChanged(row);
 }
 
 void ReportTableView::startToggleRange(qsizetype row)
@@ -661,6 +681,7 @@ void ReportTableView::startToggleRange(qsizetype row)
     m_kept = std::move(kept);
     m_anchor = m_current = row;
     viewport()->update();
+    emit currentRowChanged(row);
 }
 
 void ReportTableView::ensureRowVisible(qsizetype row)

@@ -45,6 +45,10 @@ public:
     // The row shown at `position`, and its number in the index.
     ReportIndex::Row shownRow(qsizetype position) const { return m_index.row(indexRowAt(position)); }
     qsizetype indexRowAt(qsizetype position) const;
+    // Where row `indexRow` of the index is shown.
+    qsizetype positionOfIndexRow(qsizetype indexRow) const;
+    // Makes the row shown at `position` the current and only selected one, in sight.
+    void selectRow(qsizetype position);
 
     // The sort: a column's first choice sorts its rows (sizes and counts the
     // largest first, paths A to Z), the second reverses, the third returns
@@ -79,6 +83,8 @@ public:
     std::size_t layoutBytes() const;
 
 signals:
+    // The current row changed (a click, the keys, selectRow): its place as shown.
+    void currentRowChanged(qsizetype position);
     // The context menu is about to open, with its Copy and Select All items:
     // a receiver may add its own. `row` is the row it was asked for (under the
     // pointer, or the current row from the keyboard); -1 when none.

@@ -77,6 +77,9 @@ void ReportPaneMenu::addItems(QMenu* menu, qsizetype row)
                 break;
     copy->setEnabled(anyPath);
     menu->addSeparator();
+    const bool mapShown = m_pane->showsMap();
+    menu->addAction(mapShown ? tr("Show Report") : tr("Show Map"), QKeySequence(Qt::CTRL | Qt::Key_M), this,
+                    [this, mapShown] { m_pane->showMap(!mapShown); });
     QAction* save = menu->addAction(tr("Save Report As…"), this, &ReportPaneMenu::saveReportAs);
     save->setEnabled(hasReport());
 }

@@ -2,6 +2,10 @@
 
 #include "FontTable.h"
 #include "ReportTableView.h"
+#include "ReportTreemap.h"
+#include "TreemapView.h"
+
+#include <QAction>
 
 #include <QMenu>
 #include <QScopeGuard>
@@ -10,11 +14,71 @@
 
 #include <memory>
 
-TWebBrowser::TWebBrowser(QWidget* parent) : QStackedWidget(parent), m_table(new ReportTableView(this))
+TWebBrowser::TWebBrowser(QWidget* parent)
+    : QStackedWidget(parent), m_table(new ReportTableView(this)), m_map(new TreemapView(this))
 {
     addWidget(m_table);
+    addWidget(m_map);
     setFocusProxy(m_table);
     connect(m_table, &ReportTableView::contextMenuAboutToShow, this, &TWebBrowser::contextMenuAboutToShow);
+    // The map's tiles stand for the report's rows: its menu is the rows'.
+    connect(m_map, &TreemapView::contextMenuAboutToShow, this,
+            [this](QMenu* menu, qsizetype item) { emit contextMenuAboutToShow(menu, positionOfItem(item)); });
+    connect(m_map, &TreemapView::itemActivated, this, [this](qsizetype item) {
+        const qsizetype position = positionOfItem(item);
+        if (position >= 0)
+            m_table->selectRow(position);
+    });
+    connect(m_table, &ReportTableView::currentRowChanged, this,
+            [this](qsizetype position) { m_map->setSelectedItem(itemAt(position)); });
+
+    auto* toggle = new QAction(this);
+    toggle->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    toggle->setShortcutContext(Qt::WindowShortcut);
+    connect(toggle, &QAction::triggered, this, [this] { showMap(!showsMap()); });
+    addAction(toggle);
+}
+
+qsizetype TWebBrowser::positionOfItem(qsizetype item) const
+{
+    const ReportIndex::KeptBlock block = m_table->index().keptBlock();
+    if (item < 0 || block.first < 0 || item >= block.count)
+        return -1;
+    return m_table->positionOfIndexRow(block.first + item);
+}
+
+qsizetype TWebBrowser::itemAt(qsizetype position) const
+{
+    const ReportIndex::KeptBlock block = m_table->index().keptBlock();
+    const qsizetype item = m_table->indexRowAt(position) - block.first;
+    return block.first >= 0 && item >= 0 && item < block.count ? item : -1;
+}
+
+void TWebBrowser::setMap(std::shared_ptr<const ReportTreemap> map)
+{
+    m_map->setMap(std::move(map));
+    // A row already selected lights its tile.
+    const qsizetype selected = m_table->selectionFirst();
+    if (m_map->map() && selected >= 0)
+        m_map->setSelectedItem(itemAt(selected));
+}
+
+void TWebBrowser::showMap(bool show)
+{
+    if (show == showsMap())
+        return;
+    QWidget* const report = m_fallback && !m_table->index().isSupported() ? static_cast<QWidget*>(m_fallback) : m_table;
+    QWidget* const page = show ? static_cast<QWidget*>(m_map) : report;
+    const bool hadFocus = currentWidget() && currentWidget()->hasFocus();
+    setCurrentWidget(page);
+    setFocusProxy(page);
+    if (hadFocus)
+        page->setFocus();
+}
+
+bool TWebBrowser::showsMap() const
+{
+    return currentWidget() == m_map;
 }
 
 QString TWebBrowser::documentText() const
@@ -88,6 +152,9 @@ void TWebBrowser::replaceIfCleared()
     if (!std::exchange(m_replacePending, false))
         return;
     m_table->clear();
+    // The map stays on show, empty until the run has ended.
+    if (showsMap())
+        return;
     setCurrentWidget(m_table);
     setFocusProxy(m_table);
 }

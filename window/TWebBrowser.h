@@ -4,16 +4,22 @@
 
 #include <QStackedWidget>
 
+#include <memory>
+
 class QMenu;
 class QPoint;
 class QTextBrowser;
 class ReportTableView;
+class ReportTreemap;
+class TreemapView;
 
 // The report pane: holds the report document that a run writes (clear,
 // write, close) and shows it. The report's own table view shows the rows as
 // they are written; a document with markup beyond what that view reads is
 // shown, once closed, by a full rich-text view instead. Until the first run
-// the pane shows nothing.
+// the pane shows nothing. In the report's place the pane can show the map
+// of the space (Ctrl+M, or the context menu), drawn once a run has ended:
+// a tile clicked selects its row, a row selected lights its tile.
 class TWebBrowser : public QStackedWidget, public ReportDocument {
     Q_OBJECT
 
@@ -37,6 +43,13 @@ public:
     QString toPlainText() const;
 
     ReportTableView* tableView() const { return m_table; }
+    TreemapView* mapView() const { return m_map; }
+
+    // The map of the report's rows; empty while a run writes them.
+    void setMap(std::shared_ptr<const ReportTreemap> map);
+    // The map in the report's place, or the report again.
+    void showMap(bool show);
+    bool showsMap() const;
     // The rich-text view, once a document needed it; null before.
     QTextBrowser* fallbackView() const { return m_fallback; }
     bool showsFallback() const;
@@ -52,9 +65,13 @@ private:
     void replaceIfCleared();
     void useFallback();
     void showFallbackMenu(const QPoint& pos);
+    // Between a recorded row (the map's item) and the row's place in the table.
+    qsizetype positionOfItem(qsizetype item) const;
+    qsizetype itemAt(qsizetype position) const;
 
     ReportTableView* m_table = nullptr;
     QTextBrowser* m_fallback = nullptr;
+    TreemapView* m_map = nullptr;
     bool m_closed = false;
     // The last report stays on show until the next run writes its first piece.
     bool m_replacePending = false;

@@ -8,6 +8,7 @@
 #include "ReportTableView.h"
 #include "TDirectoryListBox.h"
 #include "TWebBrowser.h"
+#include "TreemapView.h"
 #include "WindowFixture.h"
 
 #include <QAbstractButton>
@@ -300,6 +301,57 @@ TEST_F(MenusAndKeys, CopyPathCopiesTheFullPathOfEverySelectedRow)
     const QMap<QString, bool> items = menuAt(rowOf(QStringLiteral("./two/")), QStringLiteral("Copy Path"));
     EXPECT_TRUE(items.value(QStringLiteral("Copy Path"), false));
     EXPECT_EQ(QApplication::clipboard()->text(), data + QStringLiteral("/two/\n"));
+}
+
+TEST_F(MenusAndKeys, TheMapTakesTheReportsPlaceAndItsTilesAndTheRowsSelectEachOther)
+{
+    showActive();
+    runOver(tree.path("Data"));
+    const QRect reportPlace = table()->geometry();
+    QMap<QString, bool> items = menuAt(rowOf(QStringLiteral("./one/")), QStringLiteral("Show Map"));
+    EXPECT_TRUE(items.value(QStringLiteral("Show Map"), false));
+    ASSERT_TRUE(pane()->showsMap());
+    TreemapView* map = pane()->mapView();
+    EXPECT_EQ(map->geometry(), reportPlace) << "the map takes the report's place";
+    QTest::keyClick(form.get(), Qt::Key_M, Qt::ControlModifier);
+    EXPECT_FALSE(pane()->showsMap());
+    QTest::keyClick(form.get(), Qt::Key_M, Qt::ControlModifier);
+    ASSERT_TRUE(pane()->showsMap());
+
+    // Sorted by size, so that rows are not where the report wrote them
+    // (rowOf gives a row's place in the report as written).
+    table()->setSort(0, true);
+    const qsizetype first = table()->index().keptBlock().first;
+    const auto itemOf = [&](const QString& path) { return rowOf(path) - first; };
+    const auto positionOf = [&](const QString& path) { return table()->positionOfIndexRow(rowOf(path)); };
+    const auto shownPathOf = [&](qsizetype position) { return table()->shownRow(position).cells.back().plainText(); };
+    ASSERT_NE(positionOf(QStringLiteral("./two/")), rowOf(QStringLiteral("./two/")));
+
+    // A click on the tile of ./two/ selects its row.
+    const QRectF twoTile = map->tileRect(itemOf(QStringLiteral("./two/")));
+    ASSERT_FALSE(twoTile.isEmpty());
+    QTest::mouseClick(map, Qt::LeftButton, {}, twoTile.center().toPoint());
+    ASSERT_EQ(table()->selectedRows().size(), 1u);
+    EXPECT_EQ(shownPathOf(table()->selectedRows().front()), QStringLiteral("./two/"));
+
+    // A row selected in the report lights its tile.
+    table()->selectRow(positionOf(QStringLiteral("./three/")));
+    EXPECT_EQ(map->selectedItem(), itemOf(QStringLiteral("./three/")));
+
+    // The tile's menu is its row's.
+    QMap<QString, bool> tileItems;
+    whenUp<QMenu>([&tileItems](QMenu* menu) {
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator())
+                tileItems.insert(action->text(), action->isEnabled());
+        menu->close();
+    });
+    const QPoint at = map->tileRect(itemOf(QStringLiteral("./one/"))).center().toPoint();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, map->mapToGlobal(at));
+    QApplication::sendEvent(map, &event);
+    EXPECT_TRUE(tileItems.value(QStringLiteral("Open Folder"), false));
+    EXPECT_TRUE(tileItems.value(QStringLiteral("Copy Path"), false));
+    EXPECT_TRUE(tileItems.contains(QStringLiteral("Show Report")));
 }
 
 TEST_F(MenusAndKeys, SaveReportAsWritesTheDocumentAsWritten)
