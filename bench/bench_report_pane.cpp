@@ -124,6 +124,40 @@ void waitMs(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
+// A run written into a pane that holds a sort by size from its first row
+// on: the rows arriving go to their places at each refresh. Returns the
+// time of the writes.
+double writeSorted(const RunRows& run, int rows)
+{
+    auto pane = std::make_unique<TWebBrowser>();
+    pane->resize(768, 553);
+    pane->show();
+    QCoreApplication::processEvents();
+    const NumberFormat format = NumberFormat::system();
+    auto recorded = std::make_unique<RecordedReport>();
+    pane->tableView()->setRecordedRows(recorded.get(), format);
+    QString stripe;
+    HtmlReportFormat html(*pane, format, stripe);
+    QElapsedTimer writing;
+    writing.start();
+    html.begin(false);
+    recorded->begin(false);
+    for (int i = 0; i < rows; ++i) {
+        FolderReportRow row = run.values[std::size_t(i)];
+        row.path = run.pathTexts[std::size_t(i)];
+        row.pathBytes = run.pathBytes[std::size_t(i)];
+        html.folderRow(row);
+        recorded->folderRow(row);
+        if (i == 1)
+            pane->tableView()->setSort(0, true);
+        if (i % 100 == 0)
+            QCoreApplication::processEvents();
+    }
+    html.finish({});
+    recorded->finish({});
+    return writing.nsecsElapsed() / 1e6;
+}
+
 void measure(int rows, bool print = true)
 {
     const RunRows run = rowsOf(rows);
@@ -203,14 +237,17 @@ void measure(int rows, bool print = true)
     const double sortedPagingMs = pageAround();
     const double longestStall = stalls.stop();
     const long peak = peakKb();
+    pane.reset();
+    const double sortedWriteMs = writeSorted(run, rows);
 
     if (!print)
         return;
     std::printf("%7d rows: written %7.1f ms; close -> all rows scrollable %6.2f ms%s; first paint %6.1f ms;"
                 " page and paint %5.1f ms; longest stall %5.1f ms\n",
                 rows, writeMs, scrollable, allRows ? "" : " (NOT ALL ROWS)", firstPaint, pagingMs, longestStall);
-    std::printf("               sorted by size %6.1f ms (painted %6.1f ms); page and paint sorted %5.1f ms\n", sortMs,
-                sortPaintMs, sortedPagingMs);
+    std::printf("               sorted by size %6.1f ms (painted %6.1f ms); page and paint sorted %5.1f ms;"
+                " written with the sort held %7.1f ms (x%.2f)\n",
+                sortMs, sortPaintMs, sortedPagingMs, sortedWriteMs, sortedWriteMs / writeMs);
     std::printf("               recorded rows %.1f B/row; index and layout %.1f B/row (sorted);"
                 " resident growth %.1f B/row; peak RSS %.1f MB (the benchmark's own rows included)\n",
                 double(recorded->bytesHeld()) / rows, double(view->layoutBytes()) / rows,

@@ -151,6 +151,13 @@ QString TreemapView::describe(std::uint32_t node) const
         text += QLatin1Char('\n') + tr(FileKinds::name(FileKinds::of(m_map->pathBytes(node))));
     else if (tree.node(node).childCount > 0 && tree.node(node).own > 0)
         text += QLatin1Char('\n') + tr("its own files: %1 MB").arg(format.format(tree.node(node).own / 1000.0, 3));
+    if (!m_map->isFile(node)) {
+        // Folders take their colour from their depth: say which.
+        int depth = 0;
+        for (std::uint32_t up = tree.node(node).parent; up != TreemapTree::kNone; up = tree.node(up).parent)
+            ++depth;
+        text += QLatin1Char('\n') + tr("level %1 (folders are coloured by their level)").arg(depth);
+    }
     return text;
 }
 

@@ -422,13 +422,19 @@ qsizetype ReportIndex::parseRow(QStringView text, qsizetype start, Row& row, QSt
 
 ReportIndex::Row ReportIndex::row(qsizetype index) const
 {
+    const std::uint32_t entry = m_rows.at(std::size_t(index));
+    return row(index, (entry & kKeptRow) && m_keptStriped[entry & ~kKeptRow]);
+}
+
+ReportIndex::Row ReportIndex::row(qsizetype index, bool striped) const
+{
     Row row;
     QString why;
     const std::uint32_t entry = m_rows.at(std::size_t(index));
     if (entry & kKeptRow) {
         const std::uint32_t ordinal = entry & ~kKeptRow;
         QString text;
-        m_rowText(ordinal, m_keptStriped[ordinal], text);
+        m_rowText(ordinal, striped, text);
         parseRow(text, skipBlanks(text, 0), row, why);
         return row;
     }

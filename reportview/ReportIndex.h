@@ -76,6 +76,9 @@ public:
 
     qsizetype rowCount() const { return qsizetype(m_rows.size()); }
     Row row(qsizetype index) const;
+    // A kept row with its stripe chosen by the caller (a sorted view stripes
+    // rows by their places as shown); other rows as row(index).
+    Row row(qsizetype index, bool striped) const;
 
     // The kept rows when they stand together, as rows do in a report:
     // the first one's row number and how many; {-1, 0} otherwise.

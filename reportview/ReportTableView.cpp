@@ -132,6 +132,17 @@ qsizetype ReportTableView::indexRowAt(qsizetype position) const
     return first + qsizetype(m_order[std::size_t(offset)]);
 }
 
+ReportIndex::Row ReportTableView::shownRow(qsizetype position) const
+{
+    if (m_order.empty())
+        return m_index.row(position);
+    // Sorted rows keep the stripes in turn down the table.
+    const qsizetype offset = position - m_index.keptBlock().first;
+    if (offset < 0 || std::size_t(offset) >= m_order.size())
+        return m_index.row(position);
+    return m_index.row(indexRowAt(position), offset % 2 == 0);
+}
+
 qsizetype ReportTableView::positionOfIndexRow(qsizetype indexRow) const
 {
     if (m_order.empty())

@@ -43,7 +43,7 @@ public:
 
     const ReportIndex& index() const { return m_index; }
     // The row shown at `position`, and its number in the index.
-    ReportIndex::Row shownRow(qsizetype position) const { return m_index.row(indexRowAt(position)); }
+    ReportIndex::Row shownRow(qsizetype position) const;
     qsizetype indexRowAt(qsizetype position) const;
     // Where row `indexRow` of the index is shown.
     qsizetype positionOfIndexRow(qsizetype indexRow) const;

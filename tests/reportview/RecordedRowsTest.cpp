@@ -266,6 +266,9 @@ TEST_F(RecordedRowsView, HeaderClicksSortReverseAndReturnToTheReportsOrder)
     EXPECT_EQ(view.sortColumn(), 0);
     EXPECT_TRUE(view.sortDescending());
     EXPECT_EQ(shownPaths(), bySize);
+    // Stripes go in turn down the sorted rows.
+    for (qsizetype r = 1; r + 1 < view.index().rowCount(); ++r)
+        EXPECT_NE(view.shownRow(r).cls.isEmpty(), view.shownRow(r + 1).cls.isEmpty()) << "row " << r;
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, sizeHeader);
     EXPECT_FALSE(view.sortDescending());
     EXPECT_EQ(shownPaths(), bySizeReversed);
