@@ -387,21 +387,36 @@ TEST_F(MenusAndKeys, SaveReportAsCsvOrJsonWritesTheRowsOfTheReportOnShow)
     TempTree out;
     showWindow();
     runOver(tree.path("Data"));
+    const QString written = pane()->documentText();
+    // Shown sorted, paths Z to A: the files keep the report's own order.
+    table()->setSort(4, true);
     const auto& formats = ReportFileFormats::all();
     ASSERT_EQ(formats.size(), 3u);
     const QString csvPath = QString::fromStdString(out.path("report.csv"));
     const QString jsonPath = QString::fromStdString(out.path("report.json"));
+    const QString htmlPath = QString::fromStdString(out.path("report.html"));
     ASSERT_TRUE(form->reportPaneMenu().saveReportTo(csvPath, formats[1].filter));
     ASSERT_TRUE(form->reportPaneMenu().saveReportTo(jsonPath, formats[2].filter));
+    ASSERT_TRUE(form->reportPaneMenu().saveReportTo(htmlPath, formats[0].filter));
+    EXPECT_EQ(fileBytes(htmlPath), written.toUtf8());
 
     // The table's folder rows, in the order the walk met them, and the start folder.
-    QStringList shownPaths;
-    for (qsizetype r = 0; r < table()->index().rowCount(); ++r) {
-        const QString path = table()->index().row(r).cells.back().plainText();
-        if (path.startsWith(QLatin1String("./")))
-            shownPaths << path;
-    }
+    const auto folderPaths = [](const std::function<ReportIndex::Row(qsizetype)>& rowAt, qsizetype rows) {
+        QStringList paths;
+        for (qsizetype r = 0; r < rows; ++r) {
+            const QString path = rowAt(r).cells.back().plainText();
+            if (path.startsWith(QLatin1String("./")))
+                paths << path;
+        }
+        return paths;
+    };
+    const qsizetype rows = table()->index().rowCount();
+    const QStringList shownPaths = folderPaths([this](qsizetype r) { return table()->index().row(r); }, rows);
     ASSERT_EQ(shownPaths.size(), 4);
+    ReportIndex savedHtml;
+    savedHtml.append(QString::fromUtf8(fileBytes(htmlPath)));
+    EXPECT_EQ(folderPaths([&savedHtml](qsizetype r) { return savedHtml.row(r); }, savedHtml.rowCount()), shownPaths);
+    EXPECT_NE(folderPaths([this](qsizetype r) { return table()->shownRow(r); }, rows), shownPaths) << "shown sorted";
 
     const QList<QByteArray> lines = fileBytes(csvPath).split('\n');
     QStringList csvPaths;
