@@ -103,11 +103,15 @@ void ReportTableView::refresh()
     m_sinceRefresh.start();
     // Rows written since the sort take their places.
     if (m_sortColumn >= 0 && canSort() && m_order.size() < std::size_t(m_index.keptBlock().count)) {
-        std::vector<std::uint32_t> order = m_order;
         ReportRowOrder::Key key{};
-        ReportRowOrder::keyOfColumn(m_recorded->isFileList(), m_sortColumn, key);
-        ReportRowOrder::addNewRows(*m_recorded, key, m_sortDescending, order);
-        applyOrder(std::move(order));
+        if (ReportRowOrder::keyOfColumn(m_recorded->isFileList(), m_sortColumn, key)) {
+            std::vector<std::uint32_t> order = m_order;
+            ReportRowOrder::addNewRows(*m_recorded, key, m_sortDescending, order);
+            applyOrder(std::move(order));
+        } else {
+            // A report of another kind has no such column.
+            clearSort();
+        }
     }
     updateScrollBars();
     viewport()->update();

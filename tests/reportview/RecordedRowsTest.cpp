@@ -394,3 +394,24 @@ TEST_F(RecordedRowsView, RowsWrittenWhileSortedGoToTheirPlaces)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RecordedRowsView, ASortHoldsForTheNextRunWhileItsReportHasTheColumn)
+{
+    runAllLevels();
+    view.setSort(4, false);
+    const std::vector<QString> byPath = shownPaths();
+    runAllLevels();
+    EXPECT_EQ(view.sortColumn(), 4);
+    EXPECT_EQ(shownPaths(), byPath);
+
+    // A file list has two columns: the sort by the fifth ends.
+    run([](RecordingView& v) { v.filesOver = true; v.sizeText = QStringLiteral("0"); });
+    EXPECT_EQ(view.sortColumn(), -1);
+    view.sortByColumn(1);
+    EXPECT_EQ(view.sortColumn(), 1);
+    EXPECT_FALSE(view.sortDescending());
+}
+
+} // namespace
