@@ -6,7 +6,6 @@
 #include "ProgramIdentity.h"
 #include "ReportPaneMenu.h"
 #include "ReportTableView.h"
-#include "ReportTreemap.h"
 #include "StoredLook.h"
 #include "TreeWeighApplication.h"
 #include "TreeWeighScan.h"
@@ -327,12 +326,12 @@ void TForm_Treeweigh::I_StartClick()
             const RunScope scope(*this, m_running);
             m_reportMenu->setRunning(true);
             // The map reads the recording, which the run now writes anew.
-            WB_Files->setMap(nullptr);
+            WB_Files->setMapRows(nullptr);
             const auto ended = qScopeGuard([this] { m_reportMenu->setRunning(false); });
             RunTreeWeigh();
         }
         // Drawn again once the run has ended, finished or aborted.
-        WB_Files->setMap(std::make_shared<ReportTreemap>(m_recordedRows));
+        WB_Files->setMapRows(&m_recordedRows);
         // The report of an aborted run looks finished: the strip says it is not.
         if (m_abortedAt)
             setCurDirCaption(abortedRunText(*m_abortedAt));

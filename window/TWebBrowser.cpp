@@ -54,12 +54,24 @@ qsizetype TWebBrowser::itemAt(qsizetype position) const
     return block.first >= 0 && item >= 0 && item < block.count ? item : -1;
 }
 
-void TWebBrowser::setMap(std::shared_ptr<const ReportTreemap> map)
+void TWebBrowser::setMapRows(const RecordedReport* rows)
 {
-    m_map->setMap(std::move(map));
+    m_mapRows = rows;
+    m_mapMade = false;
+    m_map->setMap(nullptr);
+    if (showsMap())
+        makeMap();
+}
+
+void TWebBrowser::makeMap()
+{
+    if (m_mapMade || !m_mapRows)
+        return;
+    m_mapMade = true;
+    m_map->setMap(std::make_shared<ReportTreemap>(*m_mapRows));
     // A row already selected lights its tile.
     const qsizetype selected = m_table->selectionFirst();
-    if (m_map->map() && selected >= 0)
+    if (selected >= 0)
         m_map->setSelectedItem(itemAt(selected));
 }
 
@@ -70,6 +82,8 @@ void TWebBrowser::showMap(bool show)
     QWidget* const report = m_fallback && !m_table->index().isSupported() ? static_cast<QWidget*>(m_fallback) : m_table;
     QWidget* const page = show ? static_cast<QWidget*>(m_map) : report;
     const bool hadFocus = currentWidget() && currentWidget()->hasFocus();
+    if (show)
+        makeMap();
     setCurrentWidget(page);
     setFocusProxy(page);
     if (hadFocus)

@@ -9,6 +9,7 @@
 class QMenu;
 class QPoint;
 class QTextBrowser;
+class RecordedReport;
 class ReportTableView;
 class ReportTreemap;
 class TreemapView;
@@ -45,8 +46,10 @@ public:
     ReportTableView* tableView() const { return m_table; }
     TreemapView* mapView() const { return m_map; }
 
-    // The map of the report's rows; empty while a run writes them.
-    void setMap(std::shared_ptr<const ReportTreemap> map);
+    // The rows the map is drawn from: a run's recording once the run has
+    // ended; none while a run writes them. The map is made when it is first
+    // shown, so that a report nobody maps costs no map.
+    void setMapRows(const RecordedReport* rows);
     // The map in the report's place, or the report again.
     void showMap(bool show);
     bool showsMap() const;
@@ -68,10 +71,14 @@ private:
     // Between a recorded row (the map's item) and the row's place in the table.
     qsizetype positionOfItem(qsizetype item) const;
     qsizetype itemAt(qsizetype position) const;
+    // Makes the map of m_mapRows if it is not made yet.
+    void makeMap();
 
     ReportTableView* m_table = nullptr;
     QTextBrowser* m_fallback = nullptr;
     TreemapView* m_map = nullptr;
+    const RecordedReport* m_mapRows = nullptr;
+    bool m_mapMade = false;
     bool m_closed = false;
     // The last report stays on show until the next run writes its first piece.
     bool m_replacePending = false;

@@ -308,10 +308,12 @@ TEST_F(MenusAndKeys, TheMapTakesTheReportsPlaceAndItsTilesAndTheRowsSelectEachOt
     showActive();
     runOver(tree.path("Data"));
     const QRect reportPlace = table()->geometry();
+    EXPECT_EQ(pane()->mapView()->map(), nullptr) << "no map is made until it is shown";
     QMap<QString, bool> items = menuAt(rowOf(QStringLiteral("./one/")), QStringLiteral("Show Map"));
     EXPECT_TRUE(items.value(QStringLiteral("Show Map"), false));
     ASSERT_TRUE(pane()->showsMap());
     TreemapView* map = pane()->mapView();
+    ASSERT_NE(map->map(), nullptr);
     EXPECT_EQ(map->geometry(), reportPlace) << "the map takes the report's place";
     QTest::keyClick(form.get(), Qt::Key_M, Qt::ControlModifier);
     EXPECT_FALSE(pane()->showsMap());
