@@ -101,20 +101,24 @@ void ReportTableView::appendRow(const QString& rowText)
 void ReportTableView::refresh()
 {
     m_sinceRefresh.start();
-    // Rows written since the sort take their places.
-    if (m_sortColumn >= 0 && canSort() && m_order.size() < std::size_t(m_index.keptBlock().count)) {
-        ReportRowOrder::Key key{};
-        if (ReportRowOrder::keyOfColumn(m_recorded->isFileList(), m_sortColumn, key)) {
-            std::vector<std::uint32_t> order = m_order;
-            ReportRowOrder::addNewRows(*m_recorded, key, m_sortDescending, order);
-            applyOrder(std::move(order));
-        } else {
-            // A report of another kind has no such column.
-            clearSort();
-        }
-    }
+    sortNewRows();
     updateScrollBars();
     viewport()->update();
+}
+
+void ReportTableView::sortNewRows()
+{
+    if (m_sortColumn < 0 || !canSort() || m_order.size() >= std::size_t(m_index.keptBlock().count))
+        return;
+    ReportRowOrder::Key key{};
+    if (!ReportRowOrder::keyOfColumn(m_recorded->isFileList(), m_sortColumn, key)) {
+        // A report of another kind has no such column.
+        clearSort();
+        return;
+    }
+    std::vector<std::uint32_t> order = m_order;
+    ReportRowOrder::addNewRows(*m_recorded, key, m_sortDescending, order);
+    applyOrder(std::move(order));
 }
 
 // --- Sorting ----------------------------------------------------------------
@@ -122,7 +126,9 @@ void ReportTableView::refresh()
 bool ReportTableView::canSort() const
 {
     const ReportIndex::KeptBlock block = m_index.keptBlock();
-    return m_recorded && block.first >= 0 && std::size_t(block.count) <= m_recorded->rowCount();
+    // Each kept row is the recorded row of its number: the run hands every
+    // row to both (between the two, the view waits for the recording).
+    return m_recorded && block.first >= 0 && std::size_t(block.count) == m_recorded->rowCount();
 }
 
 qsizetype ReportTableView::indexRowAt(qsizetype position) const
@@ -188,9 +194,7 @@ void ReportTableView::setSort(int column, bool descending)
         return;
     m_sortColumn = column;
     m_sortDescending = descending;
-    std::vector<std::uint32_t> order = ReportRowOrder::sorted(*m_recorded, key, descending);
-    order.resize(std::min(order.size(), std::size_t(m_index.keptBlock().count)));
-    applyOrder(std::move(order));
+    applyOrder(ReportRowOrder::sorted(*m_recorded, key, descending));
     updateScrollBars();
     viewport()->update();
 }
@@ -475,6 +479,8 @@ qsizetype ReportTableView::rowAt(int viewportY) const
 
 void ReportTableView::paintEvent(QPaintEvent* event)
 {
+    // Rows a run wrote since the last paint take their places in a sort.
+    sortNewRows();
     QPainter painter(viewport());
     const QRect area = event->rect();
     const QColor page = m_index.styleSheet().pageBackground();

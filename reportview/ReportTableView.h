@@ -131,6 +131,8 @@ private:
     // on the same rows.
     void applyOrder(std::vector<std::uint32_t> order);
     void rebuildShownTops();
+    // Puts rows written since the sort in their places.
+    void sortNewRows();
     void addSortActions(QMenu* menu);
     void setCurrent(qsizetype row, bool extend);
     // Ctrl: the selection so far is kept, and a range from `row` on adds to

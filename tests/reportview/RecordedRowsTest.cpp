@@ -376,11 +376,14 @@ TEST_F(RecordedRowsView, RowsWrittenWhileSortedGoToTheirPlaces)
     view.clearSort();
     RecordedReport firstRun = recorded;
 
-    // The same rows again, sorted by size from the second row on.
+    // The same rows again, sorted by size from the second row on; the view
+    // paints after each row, as the window does at its event points.
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     RowByRow writer(html, recorded, [&](int rows) {
         if (rows == 2)
             view.setSort(0, true);
-        view.refresh();
+        view.viewport()->repaint();
         std::vector<QString> paths = shownPaths();
         std::vector<QString> expected = paths;
         std::stable_sort(expected.begin() + 1, expected.end(), [&](const QString& a, const QString& b) {
