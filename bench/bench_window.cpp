@@ -16,6 +16,7 @@
 #include <QtWidgets/qtestsupport_widgets.h>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,8 +45,12 @@ double runCommand(std::vector<const char*> argv)
     return timer.nsecsElapsed() / 1e9;
 }
 
+// The resident memory in use: freed memory that the allocator still holds
+// (the look-ahead's helper threads each have an arena of their own) is given
+// back first, so that runs before do not count.
 long residentKb()
 {
+    ::malloc_trim(0);
     std::ifstream statm("/proc/self/statm");
     long size = 0, resident = 0;
     statm >> size >> resident;
