@@ -28,6 +28,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -124,6 +125,25 @@ void waitMs(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
+// Each row to the report and the recording, as a run hands it on, with the
+// event loop turning every 100 rows; `afterRow` acts after each one.
+void writeRows(HtmlReportFormat& html, RecordedReport& recorded, const RunRows& run, int rows,
+               const std::function<void(int)>& afterRow)
+{
+    html.begin(false);
+    recorded.begin(false);
+    for (int i = 0; i < rows; ++i) {
+        FolderReportRow row = run.values[std::size_t(i)];
+        row.path = run.pathTexts[std::size_t(i)];
+        row.pathBytes = run.pathBytes[std::size_t(i)];
+        html.folderRow(row);
+        recorded.folderRow(row);
+        afterRow(i);
+        if (i % 100 == 0)
+            QCoreApplication::processEvents();
+    }
+}
+
 // A run written into a pane that holds a sort by size from its first row
 // on: the rows arriving go to their places at each refresh. Returns the
 // time of the writes.
@@ -140,19 +160,10 @@ double writeSorted(const RunRows& run, int rows)
     HtmlReportFormat html(*pane, format, stripe);
     QElapsedTimer writing;
     writing.start();
-    html.begin(false);
-    recorded->begin(false);
-    for (int i = 0; i < rows; ++i) {
-        FolderReportRow row = run.values[std::size_t(i)];
-        row.path = run.pathTexts[std::size_t(i)];
-        row.pathBytes = run.pathBytes[std::size_t(i)];
-        html.folderRow(row);
-        recorded->folderRow(row);
+    writeRows(html, *recorded, run, rows, [&](int i) {
         if (i == 1)
             pane->tableView()->setSort(0, true);
-        if (i % 100 == 0)
-            QCoreApplication::processEvents();
-    }
+    });
     html.finish({});
     recorded->finish({});
     return writing.nsecsElapsed() / 1e6;
@@ -175,21 +186,9 @@ void measure(int rows, bool print = true)
     HtmlReportFormat html(*pane, format, stripe);
     const long residentBefore = residentKb();
 
-    // The run: each row to the report and the recording, as a run hands it
-    // on, events processed every 100 rows.
     QElapsedTimer writing;
     writing.start();
-    html.begin(false);
-    recorded->begin(false);
-    for (int i = 0; i < rows; ++i) {
-        FolderReportRow row = run.values[std::size_t(i)];
-        row.path = run.pathTexts[std::size_t(i)];
-        row.pathBytes = run.pathBytes[std::size_t(i)];
-        html.folderRow(row);
-        recorded->folderRow(row);
-        if (i % 100 == 0)
-            QCoreApplication::processEvents();
-    }
+    writeRows(html, *recorded, run, rows, [](int) {});
     const double writeMs = writing.nsecsElapsed() / 1e6;
 
     StallMeter stalls;
