@@ -489,9 +489,10 @@ TEST(LookAheadResources, AtMost65536EntriesAreReadAhead)
     // 340 folders of 200 files (68,680 entries with "." and ".."), and the
     // walk takes nothing. One helper fills the bound of entries to the last
     // one, the last folders read in part (near the bound each folder of a
-    // batch gets a share of what is left), and stops there. Four helpers
-    // reading at once each take a share of what is left, and together never
-    // read more.
+    // batch gets a share of what is left, so that how many folders it
+    // touches depends on how the batches fell), and stops there. Four
+    // helpers reading at once each take a share of what is left, and
+    // together never read more.
     TempTree tree;
     tree.folder("t");
     for (int folder = 0; folder < 340; ++folder) {
@@ -509,7 +510,11 @@ TEST(LookAheadResources, AtMost65536EntriesAreReadAhead)
         FolderContents contents(reader, reader.open(FolderLocation{AT_FDCWD, start.c_str(), true}));
         waitUntilHelpersIdle(reader);
         EXPECT_EQ(reader.entriesAhead(), 65536u);
-        EXPECT_LT(reader.foldersReadByHelper(), 340u);
+        // Idle at the bound: nothing more is read while the walk takes nothing.
+        const std::size_t folders = reader.foldersReadByHelper();
+        waitUntilHelpersIdle(reader);
+        EXPECT_EQ(reader.entriesAhead(), 65536u);
+        EXPECT_EQ(reader.foldersReadByHelper(), folders);
     }
     LookAheadReader reader(fourHelpers());
     FolderContents contents(reader, reader.open(FolderLocation{AT_FDCWD, start.c_str(), true}));
