@@ -315,6 +315,10 @@ TEST_F(MenusAndKeys, TheMapTakesTheReportsPlaceAndItsTilesAndTheRowsSelectEachOt
     TreemapView* map = pane()->mapView();
     ASSERT_NE(map->map(), nullptr);
     EXPECT_EQ(map->geometry(), reportPlace) << "the map takes the report's place";
+    // The key is the window's: it acts once the window is active again
+    // after the menu (which takes a while under an emulator).
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     QTest::keyClick(form.get(), Qt::Key_M, Qt::ControlModifier);
     EXPECT_FALSE(pane()->showsMap());
     QTest::keyClick(form.get(), Qt::Key_M, Qt::ControlModifier);
