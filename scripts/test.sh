@@ -3,26 +3,54 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer, the engine under
 # ThreadSanitizer, then the 32-bit x86 build; last the Debian packages of the
 # two release builds, with their validators.
+# Each step tells on stderr how long it took, and the end the whole time, so
+# that every log shows where the time goes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
 
-bash scripts/build.sh build
-(cd build && ctest --output-on-failure -j2)
+timings=()
+# timed NAME COMMAND...: runs the command and tells its wall time.
+timed() {
+  local name=$1 start=$SECONDS
+  shift
+  "$@"
+  timings+=("[ci] $name: $((SECONDS - start)) s")
+  echo "${timings[-1]}" >&2
+}
+# The breakdown once more at the end, also when a step fails.
+summary() {
+  local status=$?
+  echo "[ci] time per step:" >&2
+  printf '%s\n' "${timings[@]}" >&2
+  echo "[ci] total: $SECONDS s$([ $status -eq 0 ] || echo " (failed, status $status)")" >&2
+}
+trap summary EXIT
 
-bash scripts/build.sh build-asan -DTREEWEIGH_SANITIZE=ON
-(cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j2)
+timed "install-deps" bash scripts/install-deps.sh
+
+timed "release build" bash scripts/build.sh build
+timed "release tests" ctest --test-dir build --output-on-failure -j2
+
+timed "ASan+UBSan build" bash scripts/build.sh build-asan -DTREEWEIGH_SANITIZE=ON
+timed "ASan+UBSan tests" env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-asan --output-on-failure -j2
 
 # The engine's and the look-ahead's threads under ThreadSanitizer.
-cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTREEWEIGH_SANITIZE_THREAD=ON >/dev/null
-cmake --build build-tsan --target filesystem_tests engine_tests cli_tests treeweigh-report
-TSAN_OPTIONS=halt_on_error=1 build-tsan/bin/filesystem_tests
-TSAN_OPTIONS=halt_on_error=1 build-tsan/bin/engine_tests
-TSAN_OPTIONS=halt_on_error=1 build-tsan/bin/cli_tests
+tsan_build() {
+  cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTREEWEIGH_SANITIZE_THREAD=ON >/dev/null
+  cmake --build build-tsan --target filesystem_tests engine_tests cli_tests treeweigh-report
+}
+tsan_tests() {
+  TSAN_OPTIONS=halt_on_error=1 build-tsan/bin/filesystem_tests
+  TSAN_OPTIONS=halt_on_error=1 build-tsan/bin/engine_tests
+  TSAN_OPTIONS=halt_on_error=1 build-tsan/bin/cli_tests
+}
+timed "TSan build" tsan_build
+timed "TSan tests" tsan_tests
 
-bash scripts/build.sh build-i386 -DCMAKE_TOOLCHAIN_FILE=cmake/i386-linux-gnu.cmake
-(cd build-i386 && ctest --output-on-failure -j2)
+timed "i386 build" bash scripts/build.sh build-i386 -DCMAKE_TOOLCHAIN_FILE=cmake/i386-linux-gnu.cmake
+timed "i386 tests" ctest --test-dir build-i386 --output-on-failure -j2
 
 # The packages from build/ and build-i386/ as they are, checked.
-bash scripts/package.sh
-bash scripts/check-packages.sh
+timed "packages" bash scripts/package.sh
+timed "package checks" bash scripts/check-packages.sh
