@@ -3,6 +3,9 @@
 # family of targets below shares one precompiled header, made once by the
 # first target of the family and reused by the others (their compile flags
 # match: every Qt target is built -fPIC, and the sanitizers are global).
+# GCC uses a header only where every macro defined when it was made is defined
+# alike: the first target of a family defines none of its own, and Qt Test's
+# targets (QT_TESTCASE_BUILDDIR, their folder) share only within a folder.
 # -Winvalid-pch warns where GCC cannot use one.
 #
 # The sources see the precompiled headers whether they include them or not;
@@ -32,7 +35,7 @@ set(treeweigh_pch_test_widgets ${treeweigh_pch_widgets} <gtest/gtest.h>)
 
 # treeweigh_precompile_headers(FAMILY TARGET...): core (Qt Core), gui,
 # widgets, test_core (GoogleTest and Qt Core), test_widgets (GoogleTest and Qt
-# Widgets; not Qt Test, whose headers read a macro that differs per folder).
+# Widgets, for tests/window).
 # The first target named for a family makes its header, the rest reuse it.
 function(treeweigh_precompile_headers family)
   if(NOT TREEWEIGH_PRECOMPILE_HEADERS)
