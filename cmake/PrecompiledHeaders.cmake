@@ -10,7 +10,7 @@
 #
 # The sources see the precompiled headers whether they include them or not;
 # a tree built with TREEWEIGH_PRECOMPILE_HEADERS=OFF (scripts/test.sh's
-# ThreadSanitizer tree) keeps showing a missing #include.
+# 32-bit tree) keeps showing a missing #include.
 option(TREEWEIGH_PRECOMPILE_HEADERS "Precompile the Qt, standard and GoogleTest headers most sources include" ON)
 
 if(TREEWEIGH_PRECOMPILE_HEADERS)

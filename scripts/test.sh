@@ -36,12 +36,9 @@ timed "ASan+UBSan build" bash scripts/build.sh build-asan -DTREEWEIGH_SANITIZE=O
 timed "ASan+UBSan tests" env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j2
 
-# The engine's and the look-ahead's threads under ThreadSanitizer. This tree
-# is built without precompiled headers, so that a source that misses an
-# #include still fails to compile.
+# The engine's and the look-ahead's threads under ThreadSanitizer.
 tsan_build() {
-  cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTREEWEIGH_SANITIZE_THREAD=ON \
-    -DTREEWEIGH_PRECOMPILE_HEADERS=OFF >/dev/null
+  cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTREEWEIGH_SANITIZE_THREAD=ON >/dev/null
   cmake --build build-tsan --target filesystem_tests engine_tests cli_tests treeweigh-report
 }
 tsan_tests() {
@@ -52,8 +49,10 @@ tsan_tests() {
 timed "TSan build" tsan_build
 timed "TSan tests" tsan_tests
 
+# The 32-bit tree compiles every source without precompiled headers, so that
+# a source that misses an #include still fails to compile.
 timed "i386 build" bash scripts/build.sh build-i386 -DCMAKE_TOOLCHAIN_FILE=cmake/i386-linux-gnu.cmake \
-  -DTREEWEIGH_BENCHMARKS=OFF
+  -DTREEWEIGH_BENCHMARKS=OFF -DTREEWEIGH_PRECOMPILE_HEADERS=OFF
 timed "i386 tests" ctest --test-dir build-i386 --output-on-failure -j2
 
 # The packages from build/ and build-i386/ as they are, checked.
