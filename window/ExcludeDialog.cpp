@@ -3,6 +3,7 @@
 #include "ExcludePatternCheck.h"
 
 #include <QDialogButtonBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -22,6 +23,12 @@ ExcludeDialog::ExcludeDialog(const QStringList& patterns, QWidget* parent)
     explanation->setWordWrap(true);
     m_editor->setPlainText(patterns.join(QLatin1Char('\n')));
     m_editor->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_editor->setAccessibleName(tr("Exclude patterns"));
+    explanation->setBuddy(m_editor);
+    // Tab goes on to the buttons, as in every other field; a pattern never
+    // needs a tab, but Ctrl+Tab types one all the same.
+    m_editor->setTabChangesFocus(true);
+    m_editor->installEventFilter(this);
     m_error->setWordWrap(true);
     m_error->hide();
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -33,6 +40,18 @@ ExcludeDialog::ExcludeDialog(const QStringList& patterns, QWidget* parent)
     layout->addWidget(m_error);
     layout->addWidget(buttons);
     resize(460, 320);
+}
+
+bool ExcludeDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_editor && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::ControlModifier) {
+            m_editor->insertPlainText(QStringLiteral("\t"));
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 QStringList ExcludeDialog::patterns() const

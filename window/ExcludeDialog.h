@@ -8,6 +8,7 @@ class QPlainTextEdit;
 
 // Asks for the exclude patterns, one per line. OK takes them only when each
 // can be used; otherwise the first that cannot is named and the dialog stays.
+// Tab leaves the patterns for the buttons; Ctrl+Tab types a tab.
 class ExcludeDialog : public QDialog {
     Q_OBJECT
 
@@ -21,6 +22,9 @@ public:
     QLabel* errorLabel() const { return m_error; }
 
     void accept() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QPlainTextEdit* m_editor;

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -39,8 +40,22 @@ QMenu* OptionsMenu::makeMenu()
 
 void OptionsMenu::showMenu(const QPoint& pos)
 {
+    showMenuAt(m_box->mapToGlobal(pos), false);
+}
+
+void OptionsMenu::showMenuFromKeyboard()
+{
+    showMenuAt(m_title->mapToGlobal(QPoint(0, m_title->height())), true);
+}
+
+void OptionsMenu::showMenuAt(const QPoint& globalPos, bool firstItemChosen)
+{
     const std::unique_ptr<QMenu> menu(makeMenu());
-    menu->exec(m_box->mapToGlobal(pos));
+    // Chosen once the menu is up: the keys act on it from there, and a
+    // screen reader reads the item.
+    if (firstItemChosen)
+        QTimer::singleShot(0, menu.get(), [menu = menu.get()] { menu->setActiveAction(menu->actions().value(0)); });
+    menu->exec(globalPos);
 }
 
 void OptionsMenu::setOneFileSystem(bool on)
@@ -108,10 +123,12 @@ void OptionsMenu::showState()
         m_title->setText(title);
         StoredLook::fitLabel(m_title);
     }
-    // The menu opens on a right click anywhere in the box: its tooltip says
-    // so in every state, and which options are on while any is.
-    const QString tip = on.isEmpty() ? tr("Right-click for the walk options.")
-                                     : tr("Also on: %1 (right-click to change)").arg(on.join(QStringLiteral(", ")));
+    // The menu opens on a right click anywhere in the box, or with its key:
+    // the tooltip says so in every state, and which options are on while any is.
+    const QString key = kKey.toString(QKeySequence::NativeText);
+    const QString tip = on.isEmpty() ? tr("Right-click or press %1 for the walk options.").arg(key)
+                                     : tr("Also on: %1 (right-click or %2 to change)")
+                                           .arg(on.join(QStringLiteral(", ")), key);
     m_box->setToolTip(tip);
     m_title->setToolTip(tip);
 }

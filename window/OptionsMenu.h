@@ -2,6 +2,7 @@
 
 #include "WalkOptions.h"
 
+#include <QKeySequence>
 #include <QObject>
 #include <QString>
 
@@ -14,18 +15,24 @@ class QWidget;
 // Disk" and "Exclude…", the walk options a run takes. They are read from the
 // settings file at start and written there only when the user changes one.
 // While any is on, the box's title carries a mark, and its tooltip says
-// which are on; in every state the tooltip says that a right click opens the
-// menu.
+// which are on; in every state the tooltip says that a right click, or the
+// window's key for it (kKey), opens the menu.
 class OptionsMenu : public QObject {
     Q_OBJECT
 
 public:
+    // Opens the menu from the keyboard anywhere in the window.
+    static inline const QKeySequence kKey{Qt::ALT | Qt::Key_O};
+
     OptionsMenu(QWidget* box, QLabel* title);
 
     const WalkOptions& options() const { return m_options; }
 
     // The menu as it opens, its items checked as the options are.
     QMenu* makeMenu();
+
+    // The menu under the box's title, its first item chosen, for the keyboard.
+    void showMenuFromKeyboard();
 
     void setOneFileSystem(bool on);
     void setSizeOnDisk(bool on);
@@ -35,6 +42,7 @@ public:
 
 private:
     void showMenu(const QPoint& pos);
+    void showMenuAt(const QPoint& globalPos, bool firstItemChosen);
     void changed();
     void showState();
 

@@ -1,11 +1,13 @@
 #include "TForm_Treeweigh.h"
 
 #include "AnchorLayout.h"
+#include "ControlNames.h"
 #include "OptionsMenu.h"
 #include "OuterGeometry.h"
 #include "ProgramIdentity.h"
 #include "ReportPaneMenu.h"
 #include "ReportTableView.h"
+#include "RunAnnouncer.h"
 #include "StoredLook.h"
 #include "TreeWeighApplication.h"
 #include "TreeWeighScan.h"
@@ -78,6 +80,8 @@ TForm_Treeweigh::TForm_Treeweigh(QWidget* parent) : QWidget(parent)
     m_reportMenu = new ReportPaneMenu(WB_Files);
     m_reportMenu->setRecordedRows(&m_recordedRows);
     m_optionsMenu = new OptionsMenu(P_Options, Label5);
+    ControlNames::apply(this);
+    m_announcer = new RunAnnouncer(this);
     addCommandKeys();
     m_deferredRepaint.setSingleShot(true);
     m_captions = {{{L_CurDir, {}, false}, {L_NumFiles, {}, false}, {L_NumDirs, {}, false}, {L_TotSize, {}, false}}};
@@ -119,25 +123,86 @@ void TForm_Treeweigh::RunTreeWeigh()
 void TForm_Treeweigh::addCommandKeys()
 {
     addCommandKey(I_Start, QKeySequence(Qt::Key_F5), &TForm_Treeweigh::I_StartClick);
-    addCommandKey(I_Abort, QKeySequence(Qt::Key_Escape), &TForm_Treeweigh::I_AbortClick);
+    addCommandKey(I_About, QKeySequence(Qt::Key_F1), &TForm_Treeweigh::openAbout);
+    // Esc closes About while it is open, and aborts a run otherwise; Ctrl+Q
+    // exits, and while a run goes (Exit is not shown then) asks to end as
+    // closing the window does, once the run has returned. One action for
+    // each key: two shortcuts of one key would take neither.
+    const QKeySequence escape(Qt::Key_Escape);
+    QAction* escapeAction = addWindowKey(escape, [this] { escapePressed(); });
+    for (TImage* picture : {I_Abort, I_AboutCloset}) {
+        picture->addAction(escapeAction);
+        addKeyToTooltip(picture, escape);
+    }
+    const QKeySequence quit(Qt::CTRL | Qt::Key_Q);
+    QAction* quitAction = addWindowKey(quit, [this] {
+        if (I_Close->isHidden())
+            close();
+        else
+            I_CloseClick();
+    });
+    I_Close->addAction(quitAction);
+    addKeyToTooltip(I_Close, quit);
+    addWindowKey(OptionsMenu::kKey, [this] { m_optionsMenu->showMenuFromKeyboard(); });
 }
 
-void TForm_Treeweigh::addCommandKey(TImage* picture, const QKeySequence& key, void (TForm_Treeweigh::*handler)())
+QAction* TForm_Treeweigh::addWindowKey(const QKeySequence& key, const std::function<void()>& handler)
 {
     auto* action = new QAction(this);
     action->setShortcut(key);
     // Whichever control of the window has the focus.
     action->setShortcutContext(Qt::WindowShortcut);
-    connect(action, &QAction::triggered, this, [this, picture, handler] {
-        // Only while the picture can be clicked, and never past a modal box.
-        if (picture->isHidden() || QApplication::activeModalWidget())
-            return;
-        (this->*handler)();
+    connect(action, &QAction::triggered, this, [handler] {
+        // Never past a modal box.
+        if (!QApplication::activeModalWidget())
+            TreeWeighApplication::runHandler(handler);
     });
     addAction(action);
+    return action;
+}
+
+void TForm_Treeweigh::addCommandKey(TImage* picture, const QKeySequence& key, void (TForm_Treeweigh::*handler)())
+{
+    QAction* action = addWindowKey(key, [this, picture, handler] {
+        // Only while the picture can be clicked.
+        if (!picture->isHidden())
+            (this->*handler)();
+    });
+    // Assistive tools tell the key with the picture's press action.
+    picture->addAction(action);
+    addKeyToTooltip(picture, key);
+}
+
+void TForm_Treeweigh::addKeyToTooltip(TImage* picture, const QKeySequence& key)
+{
     const QString keyText = key.toString(QKeySequence::NativeText);
     picture->setToolTip(picture->toolTip().isEmpty() ? keyText
                                                      : picture->toolTip() + QStringLiteral(" (%1)").arg(keyText));
+}
+
+void TForm_Treeweigh::escapePressed()
+{
+    if (P_About->isVisible())
+        I_AboutClosetClick();
+    else if (I_Abort->isVisible())
+        I_AbortClick();
+}
+
+void TForm_Treeweigh::openAbout()
+{
+    if (P_About->isHidden()) {
+        I_AboutClick();
+        M_Abount->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void TForm_Treeweigh::hideCommand(TImage* hidden, TImage* successor)
+{
+    // The keyboard's user stays on the command that takes the hidden one's
+    // place, not on whatever control comes next.
+    if (hidden->hasFocus() && successor->isVisible())
+        successor->setFocus(Qt::OtherFocusReason);
+    hidden->hide();
 }
 
 // --- Minimum size -----------------------------------------------------------
@@ -240,6 +305,9 @@ void TForm_Treeweigh::FormShow()
     L_NumFiles->clear();
     L_NumDirs->clear();
     L_TotSize->clear();
+    // The keyboard starts at the report's choice, as it always has; Tab goes
+    // on round the window from there.
+    RB_All->setFocus(Qt::OtherFocusReason);
 }
 
 // A failed save is shown, and the program ends all the same: only the
@@ -309,6 +377,22 @@ QString TForm_Treeweigh::abortedRunText(const QString& folder) const
     return tr("Aborted: the report and its totals are partial. Stopped at %1").arg(path);
 }
 
+QString TForm_Treeweigh::runEndText() const
+{
+    const QString folders = L_NumDirs->text();
+    const QString files = L_NumFiles->text();
+    const QString megabytes = L_TotSize->text();
+    if (m_abortedAt)
+        return tr("Run aborted: the report and its totals are partial. %1 folders, %2 files, %3 MB so far.")
+            .arg(folders, files, megabytes);
+    return tr("Run finished: %1 folders, %2 files, %3 MB.").arg(folders, files, megabytes);
+}
+
+QString TForm_Treeweigh::lastAnnouncement() const
+{
+    return m_announcer->lastAnnouncement();
+}
+
 void TForm_Treeweigh::I_StartClick()
 {
     TreeWeighApplication::runHandler([&] {
@@ -335,6 +419,7 @@ void TForm_Treeweigh::I_StartClick()
         // The report of an aborted run looks finished: the strip says it is not.
         if (m_abortedAt)
             setCurDirCaption(abortedRunText(*m_abortedAt));
+        m_announcer->announce(runEndText());
         if (m_endAfterRun)
             QCoreApplication::exit(0);
     });
@@ -351,14 +436,17 @@ void TForm_Treeweigh::I_AbortClick()
         L_CurDir->clear();
         I_Start->show();
         I_Close->show();
-        I_Abort->hide();
+        hideCommand(I_Abort, I_Start);
     });
 }
 
 void TForm_Treeweigh::I_AboutClick()
 {
     TreeWeighApplication::runHandler([&] {
-        P_About->setVisible(P_About->isHidden());
+        if (P_About->isHidden())
+            showAbout();
+        else
+            hideAbout();
         setMinimumOuterHeight(P_About->isHidden() ? property("minOuterHeight").toInt() : kAboutMinHeight);
     });
 }
@@ -366,8 +454,28 @@ void TForm_Treeweigh::I_AboutClick()
 void TForm_Treeweigh::I_AboutClosetClick()
 {
     TreeWeighApplication::runHandler([&] {
-        P_About->hide();
+        hideAbout();
     });
+}
+
+void TForm_Treeweigh::showAbout()
+{
+    m_focusBeforeAbout = QApplication::focusWidget();
+    P_About->show();
+    // Pressed from the keyboard (a click gives the picture no focus), About
+    // is read on in its text; so it is when it covers the focused report.
+    // A click elsewhere leaves the focus, and the mouse user's window, as it was.
+    if (I_About->hasFocus() || WB_Files->isAncestorOf(QApplication::focusWidget()))
+        M_Abount->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm_Treeweigh::hideAbout()
+{
+    const bool focusInAbout = P_About->isAncestorOf(QApplication::focusWidget());
+    P_About->hide();
+    if (focusInAbout)
+        (m_focusBeforeAbout ? m_focusBeforeAbout.data() : static_cast<QWidget*>(I_About))->setFocus(Qt::OtherFocusReason);
+    m_focusBeforeAbout = nullptr;
 }
 
 void TForm_Treeweigh::RB_AllClick()
@@ -421,13 +529,23 @@ void TForm_Treeweigh::showProgressPanels()
 
 void TForm_Treeweigh::setStartAndCloseVisible(bool visible)
 {
-    I_Start->setVisible(visible);
-    I_Close->setVisible(visible);
+    if (visible) {
+        I_Start->show();
+        I_Close->show();
+        return;
+    }
+    // Abort takes their place as the run begins.
+    I_Abort->show();
+    hideCommand(I_Start, I_Abort);
+    hideCommand(I_Close, I_Abort);
 }
 
 void TForm_Treeweigh::setAbortVisible(bool visible)
 {
-    I_Abort->setVisible(visible);
+    if (visible)
+        I_Abort->show();
+    else
+        hideCommand(I_Abort, I_Start);
 }
 
 void TForm_Treeweigh::setCurDirCaption(const QString& text) { setCaption(0, text); }

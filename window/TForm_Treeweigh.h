@@ -7,15 +7,19 @@
 #include <QElapsedTimer>
 #include <QKeySequence>
 #include <QLabel>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 class OptionsMenu;
 class TImage;
+class QAction;
 class ReportPaneMenu;
+class RunAnnouncer;
 class TreeWeighScan;
 class WindowPlacement;
 
@@ -59,6 +63,9 @@ public:
     // Shows the progress texts that a run wrote since the last repaint.
     void showPendingCaptions();
 
+    // What assistive tools were last told at the end of a run; empty before.
+    QString lastAnnouncement() const;
+
     // View operations of the scan engine.
     bool debugChecked() const override;
     bool filesOverChecked() const override;
@@ -101,16 +108,31 @@ private:
     // The current-folder strip's text once a run aborted at `folder` (the
     // strip's text when Abort was given) has ended.
     QString abortedRunText(const QString& folder) const;
+    // The end of a run as assistive tools are told it: finished or
+    // aborted, with the totals.
+    QString runEndText() const;
     void addCommandKeys();
-    // A key for a picture command: it runs the command's click handler while
-    // the picture is shown, and the picture's tooltip names the key.
+    // A key that runs `handler` wherever the focus is in the window (never
+    // past a modal box).
+    QAction* addWindowKey(const QKeySequence& key, const std::function<void()>& handler);
+    // A key for a picture command: it runs the command's handler while the
+    // picture is shown, and the picture's tooltip names the key.
     void addCommandKey(TImage* picture, const QKeySequence& key, void (TForm_Treeweigh::*handler)());
+    static void addKeyToTooltip(TImage* picture, const QKeySequence& key);
+    void escapePressed();
+    void openAbout();
+    void showAbout();
+    void hideAbout();
+    // Hides a command picture; a focus on it goes to `successor`.
+    static void hideCommand(TImage* hidden, TImage* successor);
 
     TreeWeighScan* m_scan = nullptr;
     WindowPlacement* m_placement = nullptr;
     ReportPaneMenu* m_reportMenu = nullptr;
     RecordedReport m_recordedRows; // the rows of the report on show
     OptionsMenu* m_optionsMenu = nullptr;
+    RunAnnouncer* m_announcer = nullptr;
+    QPointer<QWidget> m_focusBeforeAbout; // where the keyboard was when About opened
     bool m_shownOnce = false;
     bool m_running = false;
     bool m_endAfterRun = false;

@@ -1,5 +1,6 @@
 #include "TreeWeighApplication.h"
 
+#include "AccessibleControls.h"
 #include "ControlStyle.h"
 #include "ErrorText.h"
 #include "FontTable.h"
@@ -26,6 +27,7 @@ TreeWeighApplication::TreeWeighApplication(int& argc, char** argv) : QApplicatio
     setStyle(new ControlStyle); // owned by the application
     // Menus, tooltips and message boxes draw with the table's faces too.
     setFont(FontTable::pinned(font()));
+    AccessibleControls::install();
     m_reportError = [](const QString& text) {
         QMessageBox::critical(activeWindow(), kTitle, text);
     };

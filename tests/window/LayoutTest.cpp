@@ -71,6 +71,8 @@ const ControlRow kControls[] = {
     {"P_Folder", "TPanel", "Form_Treeweigh", 0, 0, 281, 728, "H", true, false},
     {"DirectoryListBox_Start", "TDirectoryListBox", "P_Folder", 4, 31, 270, 693, "H", true, false},
     {"DriveComboBox_Start", "TDriveComboBox", "P_Folder", 4, 3, 271, 24, "", true, false},
+    // Tells assistive tools that a run ended: never seen, shown only for them.
+    {"RunAnnouncer", "RunAnnouncer", "Form_Treeweigh", 0, 0, 1, 1, "", false, false},
 };
 
 // The place a control must have in a window `extra` larger than the stored one.
@@ -209,22 +211,25 @@ TEST_F(SplitterDrag, SetsOnlyTheFolderPaneWidthWithinItsLimits)
 TEST_F(Layout, PicturesAreScaledIntoTheirBoxesFromTheTopLeft)
 {
     showWindow();
+    // The commands are reached with Tab (a click leaves the focus where it
+    // is); the logo is only a picture.
     const struct {
         const char* name;
         QRect drawn;
-    } cases[] = {{"I_Close", QRect(0, 0, 30, 30)},      {"I_AboutCloset", QRect(0, 0, 23, 23)},
-                 {"I_Start", QRect(0, 0, 28, 28)},      {"I_About", QRect(0, 0, 19, 19)},
-                 {"I_Abort", QRect(0, 0, 30, 28)},      {"Image1", QRect(0, 0, 300, 60)}};
+        Qt::FocusPolicy focus;
+        const char* tooltip;
+    } cases[] = {{"I_Close", QRect(0, 0, 30, 30), Qt::TabFocus, "Exit (Ctrl+Q)"},
+                 {"I_AboutCloset", QRect(0, 0, 23, 23), Qt::TabFocus, "Close About Us (Esc)"},
+                 {"I_Start", QRect(0, 0, 28, 28), Qt::TabFocus, "Start Processing (F5)"},
+                 {"I_About", QRect(0, 0, 19, 19), Qt::TabFocus, "About TreeWeigh (F1)"},
+                 {"I_Abort", QRect(0, 0, 30, 28), Qt::TabFocus, "Abort (Esc)"},
+                 {"Image1", QRect(0, 0, 300, 60), Qt::NoFocus, ""}};
     for (const auto& c : cases) {
         auto* image = child<TImage>(c.name);
         EXPECT_EQ(image->pictureRect(), c.drawn) << c.name;
-        EXPECT_EQ(image->focusPolicy(), Qt::NoFocus) << c.name;
+        EXPECT_EQ(image->focusPolicy(), c.focus) << c.name;
+        EXPECT_EQ(image->toolTip(), QString::fromUtf8(c.tooltip)) << c.name;
     }
-    EXPECT_EQ(child<TImage>("I_Close")->toolTip(), QStringLiteral("Exit"));
-    EXPECT_EQ(child<TImage>("I_Start")->toolTip(), QStringLiteral("Start Processing (F5)"));
-    EXPECT_EQ(child<TImage>("I_Abort")->toolTip(), QStringLiteral("Abort (Esc)"));
-    EXPECT_EQ(child<TImage>("I_About")->toolTip(), QStringLiteral("About TreeWeigh"));
-    EXPECT_EQ(child<TImage>("I_AboutCloset")->toolTip(), QStringLiteral("Close About Us"));
 }
 
 TEST_F(Layout, StoredTextsFontsAndStates)
@@ -299,9 +304,10 @@ TEST_F(Layout, TabFollowsTheStoredOrderSkippingHiddenControls)
     showWindow();
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    child<QWidget>("RB_All")->setFocus();
+    // The keyboard starts where it always has.
+    EXPECT_EQ(QApplication::focusWidget(), child<QWidget>("RB_All"));
     QStringList visited;
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < 10; ++i) {
         // A control's inner view (the report pane's) counts as the control.
         QWidget* control = QApplication::focusWidget();
         while (control->objectName().isEmpty() && control->parentWidget())
@@ -309,10 +315,15 @@ TEST_F(Layout, TabFollowsTheStoredOrderSkippingHiddenControls)
         visited << control->objectName();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    EXPECT_EQ(visited, (QStringList{QStringLiteral("RB_All"), QStringLiteral("CheckBox_SubDirs"),
-                                    QStringLiteral("CB_MainOnly"), QStringLiteral("WB_Files"),
-                                    QStringLiteral("DirectoryListBox_Start"),
-                                    QStringLiteral("DriveComboBox_Start"), QStringLiteral("RB_All")}));
+    // From the top left: the start folder's column, the Options box (About
+    // at its top right), the commands at the window's top right, the Report
+    // box, the report. The radio buttons are one stop (arrows move between
+    // them); the size field and Debug are hidden, as is Abort until a run.
+    EXPECT_EQ(visited, (QStringList{QStringLiteral("RB_All"), QStringLiteral("WB_Files"),
+                                    QStringLiteral("DriveComboBox_Start"), QStringLiteral("DirectoryListBox_Start"),
+                                    QStringLiteral("I_About"), QStringLiteral("CheckBox_SubDirs"),
+                                    QStringLiteral("CB_MainOnly"), QStringLiteral("I_Start"),
+                                    QStringLiteral("I_Close"), QStringLiteral("RB_All")}));
 }
 
 TEST_F(Layout, TheFolderListStartsInTheWorkingDirectory)

@@ -42,26 +42,6 @@
 
 namespace {
 
-// Runs `handle` on the next modal box or popup menu of kind W once it is up
-// (a box opened with exec() would otherwise wait for a user).
-template <typename W>
-void whenUp(std::function<void(W*)> handle)
-{
-    auto* poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, handle] {
-        QWidget* up = QApplication::activePopupWidget();
-        if (!up)
-            up = QApplication::activeModalWidget();
-        W* wanted = qobject_cast<W*>(up);
-        if (!wanted || !wanted->isVisible())
-            return;
-        poll->deleteLater();
-        poll->stop();
-        handle(wanted);
-    });
-    poll->start(10);
-}
-
 // Closes the next message box and gives back its text.
 QString closeNextMessage(const std::function<void()>& action)
 {
@@ -695,7 +675,7 @@ TEST_F(Options, AllOffAndTheSettingsFileUntouchedUntilTheUserChangesOne)
                                             {QStringLiteral("Size on Disk"), false},
                                             {QStringLiteral("Exclude…"), false}}));
     EXPECT_EQ(child<QLabel>("Label5")->text(), QStringLiteral("Options"));
-    EXPECT_EQ(tooltipsOverTheBox(), QSet<QString>{QStringLiteral("Right-click for the walk options.")});
+    EXPECT_EQ(tooltipsOverTheBox(), QSet<QString>{QStringLiteral("Right-click or press Alt+O for the walk options.")});
     exitProgram();
     EXPECT_EQ(fileBytes(settingsFile()), afterOne) << "a session without the options leaves the file as it was";
     EXPECT_FALSE(afterOne.contains("[Options]"));
@@ -703,7 +683,7 @@ TEST_F(Options, AllOffAndTheSettingsFileUntouchedUntilTheUserChangesOne)
     showWindow();
     trigger(QStringLiteral("Size on Disk"));
     EXPECT_EQ(child<QLabel>("Label5")->text(), QStringLiteral("Options*"));
-    EXPECT_EQ(tooltipsOverTheBox(), QSet<QString>{QStringLiteral("Also on: Size on Disk (right-click to change)")});
+    EXPECT_EQ(tooltipsOverTheBox(), QSet<QString>{QStringLiteral("Also on: Size on Disk (right-click or Alt+O to change)")});
     QSettings settings(settingsFile(), QSettings::IniFormat);
     EXPECT_EQ(settings.value(QStringLiteral("Options/SizeOnDisk")).toString(), QStringLiteral("true"));
     EXPECT_EQ(settings.value(QStringLiteral("Options/StayOnOneFileSystem")).toString(), QStringLiteral("false"));

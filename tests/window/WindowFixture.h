@@ -9,11 +9,13 @@
 #include "UnitRegistryFunctions.h"
 #include "WindowPlacement.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <QtWidgets/qtestsupport_widgets.h>
 
@@ -21,8 +23,29 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
+
+// Runs `handle` on the next modal box or popup menu of kind W once it is up
+// (a box opened with exec() would otherwise wait for a user).
+template <typename W>
+inline void whenUp(std::function<void(W*)> handle)
+{
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, handle] {
+        QWidget* up = QApplication::activePopupWidget();
+        if (!up)
+            up = QApplication::activeModalWidget();
+        W* wanted = qobject_cast<W*>(up);
+        if (!wanted || !wanted->isVisible())
+            return;
+        poll->deleteLater();
+        poll->stop();
+        handle(wanted);
+    });
+    poll->start(10);
+}
 
 // What the application's error box would have shown, in order.
 extern QStringList gReportedErrors;

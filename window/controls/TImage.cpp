@@ -1,7 +1,10 @@
 #include "TImage.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 TImage::TImage(QWidget* parent) : QWidget(parent)
 {
@@ -20,6 +23,17 @@ void TImage::setStretch(bool stretch)
     m_stretch = stretch;
     fitBox();
     update();
+}
+
+void TImage::setCommand(bool command)
+{
+    m_command = command;
+    setFocusPolicy(command ? Qt::TabFocus : Qt::NoFocus);
+}
+
+void TImage::press()
+{
+    emit clicked();
 }
 
 void TImage::fitBox()
@@ -45,6 +59,37 @@ void TImage::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawPixmap(pictureRect(), m_picture);
+    if (hasFocus()) {
+        QStyleOptionFocusRect frame;
+        frame.initFrom(this);
+        // Shown whatever moved the focus here: only the keyboard can.
+        frame.state |= QStyle::State_KeyboardFocusChange;
+        frame.backgroundColor = palette().color(QPalette::Window);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
+    }
+}
+
+void TImage::keyPressEvent(QKeyEvent* event)
+{
+    const bool pressKey = event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier;
+    if (m_command && pressKey &&
+        (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        press();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TImage::focusInEvent(QFocusEvent* event)
+{
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void TImage::focusOutEvent(QFocusEvent* event)
+{
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 void TImage::mousePressEvent(QMouseEvent* event)

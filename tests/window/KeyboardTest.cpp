@@ -1,0 +1,168 @@
+// The window with the keyboard alone: the keys for the commands, the focus
+// that stays on a command's place, the dialogs, and a whole session from
+// start to exit without a pointer.
+
+#include "ExcludeDialog.h"
+#include "OptionsMenu.h"
+#include "ReportTableView.h"
+#include "TDirectoryListBox.h"
+#include "TWebBrowser.h"
+#include "WindowFixture.h"
+
+#include <QAbstractButton>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+
+namespace {
+
+class Keyboard : public WindowWithDataFixture {
+protected:
+    TWebBrowser* pane() const { return child<TWebBrowser>("WB_Files"); }
+    bool shown(const char* name) const { return !child<QWidget>(name)->isHidden(); }
+    static QWidget* focused() { return QApplication::focusWidget(); }
+    static void key(int keyCode, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(focused(), Qt::Key(keyCode), modifiers);
+    }
+    // The named control that holds the focus (a control's inner view counts
+    // as the control).
+    static QString focusedControl()
+    {
+        QWidget* control = focused();
+        while (control && control->objectName().isEmpty() && control->parentWidget())
+            control = control->parentWidget();
+        return control ? control->objectName() : QString();
+    }
+
+    void showActive()
+    {
+        showWindow();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    void openData()
+    {
+        ASSERT_TRUE(child<TDirectoryListBox>("DirectoryListBox_Start")->setDirectory(
+            QString::fromStdString(tree.path("Data"))));
+    }
+};
+
+TEST_F(Keyboard, SpaceOnAFocusedCommandPressesItAndTheFocusStaysOnTheCommandsPlace)
+{
+    showActive();
+    openData();
+    child<QWidget>("I_Start")->setFocus(Qt::TabFocusReason);
+    QString focusDuringRun;
+    QTimer::singleShot(0, form.get(), [&] {
+        focusDuringRun = focusedControl();
+        key(Qt::Key_Space); // on Abort, which took Start's place
+    });
+    key(Qt::Key_Space);
+    EXPECT_EQ(focusDuringRun, QStringLiteral("I_Abort"));
+    EXPECT_TRUE(child<QLabel>("L_CurDir")->text().startsWith(QStringLiteral("Aborted:")));
+    // After Abort the keyboard is on Start, never on Exit in its place.
+    EXPECT_EQ(focusedControl(), QStringLiteral("I_Start"));
+    EXPECT_TRUE(pane()->isClosed());
+    // Enter presses a command as well.
+    key(Qt::Key_Return);
+    EXPECT_FALSE(child<QLabel>("L_CurDir")->text().startsWith(QStringLiteral("Aborted:"))) << "a whole run";
+}
+
+TEST_F(Keyboard, F1OpensAboutIntoItsTextAndEscClosesItBackToWhereTheKeyboardWas)
+{
+    showActive();
+    child<QWidget>("CB_MainOnly")->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_F1);
+    EXPECT_TRUE(child<QWidget>("P_About")->isVisible());
+    EXPECT_EQ(focusedControl(), QStringLiteral("M_Abount"));
+    key(Qt::Key_F1);
+    EXPECT_TRUE(child<QWidget>("P_About")->isVisible()) << "F1 opens, it does not close";
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(child<QWidget>("P_About")->isVisible());
+    EXPECT_EQ(focusedControl(), QStringLiteral("CB_MainOnly"));
+
+    // Esc with About open during a run closes About; the next Esc aborts.
+    openData();
+    bool checked = false;
+    QTimer::singleShot(0, form.get(), [&] {
+        key(Qt::Key_F1);
+        key(Qt::Key_Escape);
+        EXPECT_FALSE(child<QWidget>("P_About")->isVisible());
+        EXPECT_FALSE(scan->state().bAbort);
+        key(Qt::Key_Escape);
+        EXPECT_TRUE(scan->state().bAbort);
+        checked = true;
+    });
+    key(Qt::Key_F5);
+    EXPECT_TRUE(checked);
+}
+
+// Ends the program's event loop: the test runs one, which also clears
+// what ending it leaves behind for the event loops of later tests.
+TEST_F(Keyboard, CtrlQExitsAsExitDoesAndWhileARunGoesEndsTheProgramAfterIt)
+{
+    showActive();
+    QTimer::singleShot(0, form.get(), [] { key(Qt::Key_Q, Qt::ControlModifier); });
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(CountingStore::writes, 4) << "Exit saved the placement";
+
+    CountingStore::writes = 0;
+    openData();
+    bool pressedDuringRun = false;
+    QTimer::singleShot(0, form.get(), [&] {
+        QTimer::singleShot(0, form.get(), [&] {
+            key(Qt::Key_Q, Qt::ControlModifier);
+            pressedDuringRun = true;
+        });
+        key(Qt::Key_F5);
+    });
+    EXPECT_EQ(QApplication::exec(), 0);
+    ASSERT_TRUE(pressedDuringRun);
+    EXPECT_EQ(CountingStore::writes, 4) << "the placement saved as the window closed";
+    EXPECT_TRUE(pane()->isClosed()) << "the run went on to its end";
+}
+
+TEST_F(Keyboard, AltOOpensTheWalkOptionsMenuAtItsFirstItem)
+{
+    showActive();
+    EXPECT_TRUE(child<QWidget>("P_Options")->toolTip().contains(QStringLiteral("Alt+O")));
+    QString first;
+    QString chosen;
+    whenUp<QMenu>([&](QMenu* menu) {
+        first = menu->actions().value(0)->text();
+        chosen = menu->activeAction() ? menu->activeAction()->text() : QString();
+        menu->close();
+    });
+    key(Qt::Key_O, Qt::AltModifier);
+    EXPECT_EQ(first, QStringLiteral("Stay on One File System"));
+    EXPECT_EQ(chosen, first);
+}
+
+TEST_F(Keyboard, TabLeavesTheExcludePatternsAndCtrlTabTypesATab)
+{
+    showActive();
+    QString afterTab;
+    QString typed;
+    whenUp<ExcludeDialog>([&](ExcludeDialog* dialog) {
+        QPlainTextEdit* editor = dialog->editor();
+        editor->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(editor, QStringLiteral("a"));
+        QTest::keyClick(editor, Qt::Key_Tab, Qt::ControlModifier);
+        QTest::keyClicks(editor, QStringLiteral("b"));
+        typed = editor->toPlainText();
+        QTest::keyClick(editor, Qt::Key_Tab);
+        afterTab = QApplication::focusWidget() ? QString::fromLatin1(QApplication::focusWidget()->metaObject()->className())
+                                               : QString();
+        EXPECT_EQ(editor->toPlainText(), typed) << "Tab typed nothing";
+        dialog->reject();
+    });
+    form->optionsMenu().editExcludes();
+    EXPECT_EQ(typed, QStringLiteral("a\tb"));
+    EXPECT_EQ(afterTab, QStringLiteral("QPushButton"));
+}
+
+} // namespace
