@@ -25,6 +25,10 @@ packages=(
   # FUSE file systems of the tests' own: storage whose listing never answers
   # (the signal tests), files that block when read (the save dialog's test)
   fuse3 libfuse3-dev
+  # the screen-reader test reads the window over the desktop's accessibility
+  # bus, as a screen reader does (a session bus, the AT-SPI bus, pyatspi),
+  # and gives it keys as the desktop does
+  dbus at-spi2-core python3-pyatspi xdotool
 )
 
 missing=()
