@@ -1,6 +1,7 @@
 #include "ReportTableView.h"
 
 #include "FontTable.h"
+#include "ReadableInk.h"
 #include "HtmlReportFormat.h"
 #include "RecordedReport.h"
 #include "ReportRowOrder.h"
@@ -265,6 +266,7 @@ ReportTableView::Look ReportTableView::makeLook(const QString& rowClass, const R
     look.alignAttribute = cell.align;
     look.css = m_index.styleSheet().cellLook(rowClass, cell.cls, cell.align, m_index.cellPadding());
     look.rowBackground = m_index.styleSheet().rowBackground(rowClass);
+    colourLook(look);
     QFont font = FontTable::pinned(this->font());
     if (!look.css.fontFamily.isEmpty())
         font.setFamilies(FontTable::familiesFor(look.css.fontFamily));
@@ -284,6 +286,43 @@ ReportTableView::Look ReportTableView::makeLook(const QString& rowClass, const R
     look.boxHeight = std::max(look.lineHeight, look.css.minHeight) + look.css.paddingTop + look.css.paddingBottom
         + look.css.borderTop.width + look.css.borderBottom.width;
     return look;
+}
+
+QColor ReportTableView::pageColour() const
+{
+    const QColor page = m_index.styleSheet().pageBackground();
+    if (!page.isValid())
+        return palette().color(QPalette::Base);
+    return ReadableInk::isDark(palette()) ? ReadableInk::mirroredGround(page, palette().color(QPalette::Base)) : page;
+}
+
+void ReportTableView::colourLook(Look& look) const
+{
+    const ReportStyleSheet::CellLook& css = look.css;
+    const QColor fixedGround = css.background.isValid() ? css.background : look.rowBackground;
+    const QColor fixedInk = css.color.isValid() ? css.color : palette().color(QPalette::Text);
+    if (!ReadableInk::isDark(palette())) {
+        look.ground = fixedGround;
+        look.ink = fixedInk;
+        look.borderTop = css.borderTop.color;
+        look.borderBottom = css.borderBottom.color;
+        return;
+    }
+    const QColor page = pageColour();
+    look.ground = fixedGround.isValid() ? ReadableInk::mirroredGround(fixedGround, page) : QColor();
+    const QColor under = look.ground.isValid() ? look.ground : page;
+    look.ink = ReadableInk::on(fixedInk, under);
+    look.borderTop = ReadableInk::on(css.borderTop.color, under);
+    look.borderBottom = ReadableInk::on(css.borderBottom.color, under);
+}
+
+std::vector<ReportTableView::InkOnGround> ReportTableView::inksInUse() const
+{
+    std::vector<InkOnGround> inks;
+    const QColor page = pageColour();
+    for (const Look& look : m_looks)
+        inks.push_back({look.ink, look.ground.isValid() ? look.ground : page, look.rowClass, look.cellClass});
+    return inks;
 }
 
 int ReportTableView::lookFor(const ReportIndex::Row& row, const ReportIndex::Cell& cell)
@@ -448,6 +487,11 @@ void ReportTableView::resizeEvent(QResizeEvent* event)
 void ReportTableView::changeEvent(QEvent* event)
 {
     QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        for (Look& look : m_looks)
+            colourLook(look);
+        viewport()->update();
+    }
     if (event->type() == QEvent::FontChange) {
         // Every measure depends on the font: lay the rows out again.
         resetLayout();
@@ -483,15 +527,13 @@ void ReportTableView::paintEvent(QPaintEvent* event)
     sortNewRows();
     QPainter painter(viewport());
     const QRect area = event->rect();
-    const QColor page = m_index.styleSheet().pageBackground();
-    painter.fillRect(area, page.isValid() ? page : palette().color(QPalette::Base));
+    painter.fillRect(area, pageColour());
     if (m_rowTops.empty())
         return;
 
     const int dx = horizontalScrollBar()->value();
     const int dy = verticalScrollBar()->value();
     const int spacing = m_index.cellSpacing();
-    const QColor text = palette().color(QPalette::Text);
     const QColor highlight = palette().color(QPalette::Highlight);
     const QColor highlightedText = palette().color(QPalette::HighlightedText);
     // The table's left edge in the viewport, and its width.
@@ -522,16 +564,13 @@ void ReportTableView::paintEvent(QPaintEvent* event)
                 sortedColumn = sortedColumn || int(c) == m_sortColumn;
             }
             const QRect box(x, top, width, height);
-            if (!selected) {
-                const QColor background = css.background.isValid() ? css.background : look.rowBackground;
-                if (background.isValid())
-                    painter.fillRect(box, background);
-            }
+            if (!selected && look.ground.isValid())
+                painter.fillRect(box, look.ground);
             if (css.borderTop.width > 0)
-                painter.fillRect(QRect(box.left(), box.top(), box.width(), css.borderTop.width), css.borderTop.color);
+                painter.fillRect(QRect(box.left(), box.top(), box.width(), css.borderTop.width), look.borderTop);
             if (css.borderBottom.width > 0)
                 painter.fillRect(QRect(box.left(), box.top() + box.height() - css.borderBottom.width, box.width(),
-                                       css.borderBottom.width), css.borderBottom.color);
+                                       css.borderBottom.width), look.borderBottom);
 
             // The text, aligned within the content box, run by run.
             const qreal left = box.left() + css.paddingLeft;
@@ -544,7 +583,7 @@ void ReportTableView::paintEvent(QPaintEvent* event)
             else if (css.align & Qt::AlignHCenter)
                 pen = left + (right - left - textW) / 2;
             const qreal lineTop = box.top() + css.borderTop.width + css.paddingTop;
-            const QColor ink = selected ? highlightedText : css.color.isValid() ? css.color : text;
+            const QColor ink = selected ? highlightedText : look.ink;
             painter.setPen(ink);
             const auto drawRun = [&](int bold, int begin, int end) {
                 if (end <= begin)

@@ -82,6 +82,14 @@ public:
     // Bytes held for the layout and the index, beyond the document text.
     std::size_t layoutBytes() const;
 
+    // Every text colour the rows in use are painted with, and what it stands
+    // on (the cell's background, or the page's): to check their contrast.
+    struct InkOnGround {
+        QColor ink, ground;
+        QString rowClass, cellClass;
+    };
+    std::vector<InkOnGround> inksInUse() const;
+
 signals:
     // The current row changed (a click, the keys, selectRow): its place as shown.
     void currentRowChanged(qsizetype position);
@@ -105,6 +113,9 @@ private:
         QString rowClass, cellClass, alignAttribute; // what it is the look of
         ReportStyleSheet::CellLook css;
         QColor rowBackground;
+        // The colours painted, from the stylesheet's under the palette (see
+        // colourLook); an invalid ground shows the page.
+        QColor ground, ink, borderTop, borderBottom;
         std::array<QFont, 2> fonts;        // normal, bold
         std::array<qreal, 2> ascents{};
         std::array<qreal, 2> heights{};
@@ -117,6 +128,10 @@ private:
     void addRow(qsizetype rowNumber, const ReportIndex::Row& row);
     int lookFor(const ReportIndex::Row& row, const ReportIndex::Cell& cell);
     Look makeLook(const QString& rowClass, const ReportIndex::Cell& cell) const;
+    // The look's colours: the stylesheet's as they are under a light palette;
+    // kept readable under a dark one (ReadableInk).
+    void colourLook(Look& look) const;
+    QColor pageColour() const;
     qreal textWidth(Look& look, int bold, QStringView text);
     qreal cellTextWidth(Look& look, const ReportIndex::Cell& cell);
     void resetLayout();

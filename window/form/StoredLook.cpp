@@ -1,6 +1,7 @@
 #include "StoredLook.h"
 
 #include "FontTable.h"
+#include "ReadableInk.h"
 
 #include <QAbstractButton>
 #include <QFont>
@@ -22,9 +23,14 @@ void applyTo(QWidget* widget)
     }
     const QString color = widget->property("fontColor").toString();
     if (!color.isEmpty()) {
+        // The caption's colour as fixed; on a dark desktop, as light as it
+        // needs to be read on the window's face.
         QPalette palette = widget->palette();
-        palette.setColor(QPalette::WindowText, QColor(color));
-        palette.setColor(QPalette::Text, QColor(color));
+        const QColor ink = ReadableInk::isDark(palette)
+            ? ReadableInk::on(QColor(color), palette.color(QPalette::Window))
+            : QColor(color);
+        palette.setColor(QPalette::WindowText, ink);
+        palette.setColor(QPalette::Text, ink);
         widget->setPalette(palette);
     }
 }
