@@ -2,6 +2,7 @@
 
 #include "FontTable.h"
 #include "ReadableInk.h"
+#include "TextScale.h"
 #include "HtmlReportFormat.h"
 #include "RecordedReport.h"
 #include "ReportRowOrder.h"
@@ -258,13 +259,25 @@ void ReportTableView::finish()
 
 // --- Layout -----------------------------------------------------------------
 
+// The stylesheet's pixel measures at the desktop's text scale: larger text
+// keeps its room.
+static ReportStyleSheet::CellLook scaledToText(ReportStyleSheet::CellLook css)
+{
+    if (TextScale::factor() == 1.0)
+        return css;
+    for (int* measure : {&css.fontPixelSize, &css.paddingLeft, &css.paddingRight, &css.paddingTop, &css.paddingBottom,
+                         &css.minHeight, &css.lineHeight, &css.borderTop.width, &css.borderBottom.width})
+        *measure = TextScale::scaled(*measure);
+    return css;
+}
+
 ReportTableView::Look ReportTableView::makeLook(const QString& rowClass, const ReportIndex::Cell& cell) const
 {
     Look look;
     look.rowClass = rowClass;
     look.cellClass = cell.cls;
     look.alignAttribute = cell.align;
-    look.css = m_index.styleSheet().cellLook(rowClass, cell.cls, cell.align, m_index.cellPadding());
+    look.css = scaledToText(m_index.styleSheet().cellLook(rowClass, cell.cls, cell.align, m_index.cellPadding()));
     look.rowBackground = m_index.styleSheet().rowBackground(rowClass);
     colourLook(look);
     QFont font = FontTable::pinned(this->font());

@@ -9,6 +9,7 @@
 #include "ReportTableView.h"
 #include "RunAnnouncer.h"
 #include "StoredLook.h"
+#include "TextScale.h"
 #include "TreeWeighApplication.h"
 #include "TreeWeighScan.h"
 #include "UnitRegistryFunctions.h"
@@ -73,6 +74,7 @@ TForm_Treeweigh::TForm_Treeweigh(QWidget* parent) : QWidget(parent)
     setupUi(this);
     Form_Treeweigh = this;
     DriveComboBox_Start->setDirList(DirectoryListBox_Start);
+    StoredLook::scalePlaces(this);
     m_placement =
         new WindowPlacement(this, QSize(property("minOuterWidth").toInt(), property("minOuterHeight").toInt()));
     StoredLook::apply(this);
@@ -90,7 +92,7 @@ TForm_Treeweigh::TForm_Treeweigh(QWidget* parent) : QWidget(parent)
         QCoreApplication::sendEvent(this, &request);
     });
 #ifdef TREEWEIGH_CLIENT_WIDTH
-    resize(kStoredClientSize);
+    resize(TextScale::scaled(QRect(QPoint(0, 0), kStoredClientSize)).size());
     AnchorLayout::relayout(this);
 #endif
 }
@@ -447,7 +449,8 @@ void TForm_Treeweigh::I_AboutClick()
             showAbout();
         else
             hideAbout();
-        setMinimumOuterHeight(P_About->isHidden() ? property("minOuterHeight").toInt() : kAboutMinHeight);
+        setMinimumOuterHeight(P_About->isHidden() ? property("minOuterHeight").toInt()
+                                                  : TextScale::scaled(kAboutMinHeight));
     });
 }
 

@@ -1,6 +1,7 @@
 #include "TDirectoryListBox.h"
 
 #include "ProgramIdentity.h"
+#include "TextScale.h"
 #include "Utf8Text.h"
 
 #include <QFile>
@@ -34,14 +35,15 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QStyleOptionViewItem indented = option;
-        indented.rect.setLeft(option.rect.left() + index.data(kLevelRole).toInt() * TDirectoryListBox::kIndent);
+        indented.rect.setLeft(option.rect.left()
+                              + index.data(kLevelRole).toInt() * TextScale::scaled(TDirectoryListBox::kIndent));
         QStyledItemDelegate::paint(painter, indented, index);
     }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QSize size = QStyledItemDelegate::sizeHint(option, index);
-        size.setHeight(18);
-        size.rwidth() += index.data(kLevelRole).toInt() * TDirectoryListBox::kIndent;
+        size.setHeight(TextScale::scaled(18));
+        size.rwidth() += index.data(kLevelRole).toInt() * TextScale::scaled(TDirectoryListBox::kIndent);
         return size;
     }
 };
@@ -126,7 +128,7 @@ TDirectoryListBox::TDirectoryListBox(QWidget* parent) : QListWidget(parent)
 {
     setItemDelegate(new IndentDelegate(this));
     setUniformItemSizes(true);
-    setIconSize(QSize(16, 16));
+    setIconSize(QSize(TextScale::scaled(16), TextScale::scaled(16)));
     connect(this, &QListWidget::itemDoubleClicked, this, &TDirectoryListBox::openItem);
     setDirectoryPath(".");
 }

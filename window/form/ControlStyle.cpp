@@ -1,5 +1,7 @@
 #include "ControlStyle.h"
 
+#include "TextScale.h"
+
 #include <QStyleFactory>
 
 ControlStyle::ControlStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
@@ -11,10 +13,10 @@ int ControlStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, co
     case PM_IndicatorHeight:
     case PM_ExclusiveIndicatorWidth:
     case PM_ExclusiveIndicatorHeight:
-        return 13;
+        return TextScale::scaled(13);
     case PM_CheckBoxLabelSpacing:
     case PM_RadioButtonLabelSpacing:
-        return 4;
+        return TextScale::scaled(4);
     default:
         return QProxyStyle::pixelMetric(metric, option, widget);
     }

@@ -2,6 +2,8 @@
 
 #include "FontTable.h"
 #include "ReadableInk.h"
+#include "TImage.h"
+#include "TextScale.h"
 
 #include <QAbstractButton>
 #include <QFont>
@@ -17,7 +19,7 @@ void applyTo(QWidget* widget)
         const QStringList parts = fontText.split(QLatin1Char(','));
         QFont font;
         font.setFamilies(FontTable::familiesFor(parts.value(0)));
-        font.setPixelSize(parts.value(1).toInt());
+        font.setPixelSize(TextScale::scaled(parts.value(1).toInt()));
         font.setBold(parts.value(2) == QLatin1String("bold"));
         widget->setFont(font);
     }
@@ -46,6 +48,22 @@ void condenseToFit(QAbstractButton* button)
     }
 }
 
+// Where text is scaled, a caption or a button whose text's measures round
+// up past its grown box grows to them, about its centre.
+void growToText(QWidget* widget)
+{
+    const bool caption = qobject_cast<QLabel*>(widget) && !widget->property("autoSize").toBool();
+    if (!caption && !qobject_cast<QAbstractButton*>(widget))
+        return;
+    const QSize needed = widget->sizeHint().expandedTo(QSize(0, widget->fontMetrics().height()));
+    QRect box = widget->geometry();
+    if (needed.height() > box.height())
+        box.adjust(0, -(needed.height() - box.height()) / 2, 0, needed.height() - box.height() - (needed.height() - box.height()) / 2);
+    if (qobject_cast<QAbstractButton*>(widget) && needed.width() > box.width())
+        box.setWidth(needed.width());
+    widget->setGeometry(box);
+}
+
 } // namespace
 
 void StoredLook::apply(QWidget* root)
@@ -58,6 +76,23 @@ void StoredLook::apply(QWidget* root)
         fitLabel(widget);
         if (auto* button = qobject_cast<QAbstractButton*>(widget))
             condenseToFit(button);
+        if (TextScale::factor() > 1.0)
+            growToText(widget);
+    }
+}
+
+void StoredLook::scalePlaces(QWidget* root)
+{
+    if (TextScale::factor() == 1.0)
+        return;
+    root->resize(TextScale::scaled(QRect(QPoint(0, 0), root->size())).size());
+    for (const char* measure : {"minOuterWidth", "minOuterHeight"})
+        root->setProperty(measure, TextScale::scaled(root->property(measure).toInt()));
+    for (QWidget* widget : root->findChildren<QWidget*>()) {
+        widget->setGeometry(TextScale::scaled(widget->geometry()));
+        // A picture drawn at its own size grows with its box.
+        if (auto* picture = qobject_cast<TImage*>(widget))
+            picture->setStretch(true);
     }
 }
 
