@@ -8,9 +8,11 @@
 #include "ReportRowOrder.h"
 #include "ReportTexts.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMenu>
@@ -55,6 +57,7 @@ void ReportTableView::clear()
     m_kept.clear();
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
+    announceReset();
     refresh();
 }
 
@@ -106,6 +109,7 @@ void ReportTableView::refresh()
     sortNewRows();
     updateScrollBars();
     viewport()->update();
+    announceRows();
 }
 
 void ReportTableView::sortNewRows()
@@ -221,16 +225,18 @@ void ReportTableView::applyOrder(std::vector<std::uint32_t> order)
     const qsizetype currentRow = m_current >= 0 ? indexRowAt(m_current) : -1;
     m_order = std::move(order);
     rebuildShownTops();
-    if (m_anchor < 0)
-        return;
-    std::vector<qsizetype> positionOf(std::size_t(m_index.rowCount()));
-    for (qsizetype position = 0; position < m_index.rowCount(); ++position)
-        positionOf[std::size_t(indexRowAt(position))] = position;
-    m_kept.assign(std::size_t(m_index.rowCount()), false);
-    for (const qsizetype row : selected)
-        m_kept[std::size_t(positionOf[std::size_t(row)])] = true;
-    m_anchor = m_current = positionOf[std::size_t(currentRow)];
-    m_rangeSelects = m_kept[std::size_t(m_current)];
+    if (m_anchor >= 0) {
+        std::vector<qsizetype> positionOf(std::size_t(m_index.rowCount()));
+        for (qsizetype position = 0; position < m_index.rowCount(); ++position)
+            positionOf[std::size_t(indexRowAt(position))] = position;
+        m_kept.assign(std::size_t(m_index.rowCount()), false);
+        for (const qsizetype row : selected)
+            m_kept[std::size_t(positionOf[std::size_t(row)])] = true;
+        m_anchor = m_current = positionOf[std::size_t(currentRow)];
+        m_rangeSelects = m_kept[std::size_t(m_current)];
+    }
+    // Every row may stand elsewhere now.
+    announceReset();
 }
 
 void ReportTableView::rebuildShownTops()
@@ -427,6 +433,37 @@ int ReportTableView::tableWidth() const
     for (std::size_t column = 0; column < m_columnWidths.size(); ++column)
         width += columnWidth(column) + spacing;
     return width;
+}
+
+int ReportTableView::columnLeft(int column) const
+{
+    int x = tableLeft() - horizontalScrollBar()->value() + m_index.cellSpacing();
+    for (std::size_t c = 0; c < std::min(std::size_t(std::max(column, 0)), m_columnWidths.size()); ++c)
+        x += columnWidth(c) + m_index.cellSpacing();
+    return x;
+}
+
+QRect ReportTableView::cellBox(qsizetype row, int column, int span) const
+{
+    if (row < 0 || row >= m_index.rowCount() || column < 0 || column >= columnCount())
+        return {};
+    int width = m_index.cellSpacing() * (std::max(span, 1) - 1);
+    for (int c = column; c < std::min(column + std::max(span, 1), columnCount()); ++c)
+        width += columnWidth(std::size_t(c));
+    return {columnLeft(column), rowTop(row) - verticalScrollBar()->value(), width, rowHeight(row)};
+}
+
+qsizetype ReportTableView::headerRowCount() const
+{
+    // The report's headings are cells of the "Head" class (engine/ReportTexts).
+    const auto isHeading = [](const ReportIndex::Cell& cell) { return cell.cls == QLatin1String("Head"); };
+    qsizetype rows = 0;
+    for (; rows < m_index.rowCount(); ++rows) {
+        const ReportIndex::Row row = m_index.row(rows);
+        if (row.cells.empty() || !std::all_of(row.cells.begin(), row.cells.end(), isHeading))
+            break;
+    }
+    return rows;
 }
 
 int ReportTableView::columnAt(int viewportX) const
@@ -636,6 +673,26 @@ void ReportTableView::paintEvent(QPaintEvent* event)
             column += span;
         }
     }
+    if (hasFocus())
+        paintFocusFrames(painter, tableX, tableW);
+}
+
+void ReportTableView::paintFocusFrames(QPainter& painter, int tableX, int tableW)
+{
+    // Drawn only while the pane has the focus: without it the pane looks as
+    // it always did.
+    const QColor highlight = palette().color(QPalette::Highlight);
+    painter.setBrush(Qt::NoBrush);
+    if (m_current >= 0 && m_current < m_index.rowCount()) {
+        // Two pixels on the row's edge, half in the spacing around it: a
+        // darker shade stands out on the selection's fill and on the page.
+        const QRect row(tableX, rowTop(m_current) - verticalScrollBar()->value(), tableW, rowHeight(m_current));
+        painter.setPen(QPen(highlight.darker(170), 1));
+        painter.drawRect(row.adjusted(0, 0, -1, -1));
+        painter.drawRect(row.adjusted(-1, -1, 0, 0));
+    }
+    painter.setPen(QPen(highlight, 2));
+    painter.drawRect(QRectF(viewport()->rect()).adjusted(1, 1, -1, -1));
 }
 
 // --- Selection and copy -----------------------------------------------------
@@ -692,6 +749,7 @@ void ReportTableView::selectAll()
     m_anchor = 0;
     m_current = m_index.rowCount() - 1;
     viewport()->update();
+    announceSelection();
 }
 
 static QString rowText(const ReportIndex::Row& row)
@@ -742,7 +800,30 @@ void ReportTableView::setCurrent(qsizetype row, bool extend)
     m_current = row;
     ensureRowVisible(row);
     viewport()->update();
+    announceSelection();
+    announceCurrent();
     emit currentRowChanged(row);
+}
+
+void ReportTableView::setRowSelected(qsizetype position, bool selected)
+{
+    if (position < 0 || position >= m_index.rowCount() || isSelected(position) == selected)
+        return;
+    std::vector<bool> kept(std::size_t(m_index.rowCount()), false);
+    for (const qsizetype r : selectedRows())
+        kept[std::size_t(r)] = true;
+    kept[std::size_t(position)] = selected;
+    const bool hadCurrent = m_current >= 0;
+    if (!hadCurrent)
+        m_current = position;
+    // The range shrinks to the current row, which keeps its own state.
+    m_anchor = m_current;
+    m_rangeSelects = kept[std::size_t(m_current)];
+    m_kept = std::move(kept);
+    viewport()->update();
+    announceSelection();
+    if (!hadCurrent)
+        emit currentRowChanged(m_current);
 }
 
 void ReportTableView::startToggleRange(qsizetype row)
@@ -754,6 +835,8 @@ void ReportTableView::startToggleRange(qsizetype row)
     m_kept = std::move(kept);
     m_anchor = m_current = row;
     viewport()->update();
+    announceSelection();
+    announceCurrent();
     emit currentRowChanged(row);
 }
 
@@ -768,6 +851,130 @@ void ReportTableView::ensureRowVisible(qsizetype row)
         vertical->setValue(bottom + m_index.cellSpacing() - viewport()->height());
 }
 
+bool ReportTableView::moveCursor(const QKeyEvent* event)
+{
+    // Without a current row (or with a modifier) the keys keep their meaning
+    // of scrolling the view, or of extending the selection.
+    if (m_current < 0 || m_current >= m_index.rowCount() || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    // The cursor stays below the column headings.
+    const qsizetype first = std::min(headerRowCount(), m_index.rowCount() - 1);
+    const qsizetype pageRows = std::max<qsizetype>(1, viewport()->height() / std::max(1, verticalScrollBar()->singleStep()));
+    qsizetype to = m_current;
+    switch (event->key()) {
+    case Qt::Key_Up: to = m_current - 1; break;
+    case Qt::Key_Down: to = m_current + 1; break;
+    case Qt::Key_PageUp: to = m_current - pageRows; break;
+    case Qt::Key_PageDown: to = m_current + pageRows; break;
+    case Qt::Key_Home: to = first; break;
+    case Qt::Key_End: to = m_index.rowCount() - 1; break;
+    default: return false;
+    }
+    setCurrent(std::max(to, first), false);
+    return true;
+}
+
+void ReportTableView::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+    // Come by the keys, the cursor starts at the first row in sight, so
+    // that the keys move it and assistive tools have a row to read.
+    const bool byKeys = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason
+        || event->reason() == Qt::ShortcutFocusReason;
+    const qsizetype headings = headerRowCount();
+    // Qt tells assistive tools of the pane's focus once this returns; the
+    // current row's cell is told after that, so that it is what they read.
+    m_focusArriving = true;
+    if (byKeys && m_current < 0 && m_index.rowCount() > headings)
+        setCurrent(std::clamp<qsizetype>(rowAt(0), headings, m_index.rowCount() - 1), false);
+    m_focusArriving = false;
+    if (QAccessible::isActive())
+        QMetaObject::invokeMethod(this, &ReportTableView::announceCurrent, Qt::QueuedConnection);
+}
+
+void ReportTableView::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
+// --- Assistive tools ----------------------------------------------------------
+
+void ReportTableView::announceRows()
+{
+    const qsizetype rows = m_index.rowCount();
+    if (rows < m_announcedRows || columnCount() != m_announcedColumns) {
+        announceReset();
+        return;
+    }
+    if (rows == m_announcedRows)
+        return;
+    const qsizetype first = m_announcedRows;
+    m_announcedRows = rows;
+    if (!QAccessible::isActive())
+        return;
+    // The accessible table's rows are those below the headings.
+    const qsizetype headings = headerRowCount();
+    if (rows <= headings)
+        return;
+    QAccessibleTableModelChangeEvent event(this, QAccessibleTableModelChangeEvent::RowsInserted);
+    event.setFirstRow(int(std::max<qsizetype>(first - headings, 0)));
+    event.setLastRow(int(rows - 1 - headings));
+    event.setFirstColumn(0);
+    event.setLastColumn(columnCount() - 1);
+    QAccessible::updateAccessibility(&event);
+}
+
+void ReportTableView::announceReset()
+{
+    m_announcedRows = m_index.rowCount();
+    m_announcedColumns = columnCount();
+    ++m_shownRowsVersion;
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleTableModelChangeEvent event(this, QAccessibleTableModelChangeEvent::ModelReset);
+    QAccessible::updateAccessibility(&event);
+}
+
+void ReportTableView::announceCurrent()
+{
+    if (!QAccessible::isActive() || m_focusArriving || !hasFocus() || m_current < 0 || m_current >= m_index.rowCount())
+        return;
+    QAccessibleInterface* const table = QAccessible::queryAccessibleInterface(this);
+    QAccessibleTableInterface* const cells = table ? table->tableInterface() : nullptr;
+    const qsizetype headings = headerRowCount();
+    // The current row's first cell; on a heading row, the table itself.
+    QAccessibleInterface* const cell = cells && m_current >= headings ? cells->cellAt(int(m_current - headings), 0) : nullptr;
+    if (cell) {
+        QAccessibleEvent event(cell, QAccessible::Focus);
+        QAccessible::updateAccessibility(&event);
+    } else {
+        QAccessibleEvent event(this, QAccessible::Focus);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void ReportTableView::announceSelection()
+{
+    if (!QAccessible::isActive())
+        return;
+    const qsizetype headings = headerRowCount();
+    const qsizetype first = selectionFirst();
+    QAccessibleInterface* const table = QAccessible::queryAccessibleInterface(this);
+    QAccessibleTableInterface* const cells = table ? table->tableInterface() : nullptr;
+    // One row selected: that row is the selection; else it changed within the table.
+    QAccessibleInterface* const cell =
+        cells && first >= headings && first == selectionLast() ? cells->cellAt(int(first - headings), 0) : nullptr;
+    if (cell) {
+        QAccessibleEvent event(cell, QAccessible::Selection);
+        QAccessible::updateAccessibility(&event);
+    } else {
+        QAccessibleEvent event(this, QAccessible::SelectionWithin);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
 void ReportTableView::keyPressEvent(QKeyEvent* event)
 {
     if (event->matches(QKeySequence::Copy)) {
@@ -778,6 +985,15 @@ void ReportTableView::keyPressEvent(QKeyEvent* event)
         selectAll();
         return;
     }
+    // The Menu key and Shift+F10 open the context menu at the current row.
+    if ((event->key() == Qt::Key_Menu && event->modifiers() == Qt::NoModifier)
+        || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+        QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, QPoint(), mapToGlobal(QPoint()), event->modifiers());
+        contextMenuEvent(&menuEvent);
+        return;
+    }
+    if (moveCursor(event))
+        return;
     // Ctrl+1 to Ctrl+5 sort by a column, Ctrl+0 returns to the report's order.
     if (event->modifiers() == Qt::ControlModifier && event->key() >= Qt::Key_0 && event->key() <= Qt::Key_9) {
         if (event->key() == Qt::Key_0)
@@ -838,6 +1054,7 @@ void ReportTableView::mousePressEvent(QMouseEvent* event)
         m_anchor = m_current = -1;
         m_kept.clear();
         viewport()->update();
+        announceSelection();
         return;
     }
     if ((event->modifiers() & Qt::ControlModifier) && !(event->modifiers() & Qt::ShiftModifier)) {

@@ -7,7 +7,9 @@
 #include <QElapsedTimer>
 #include <QFont>
 
+class QKeyEvent;
 class QMenu;
+class QPainter;
 class RecordedReport;
 
 #include <array>
@@ -20,6 +22,10 @@ class RecordedReport;
 // widest cell in each column, as a table lays them out, and grow while rows
 // arrive. Rows can be selected (mouse, Shift for a range, Ctrl to add or
 // take away one row, Ctrl+A) and copied (Ctrl+C) as tab-separated text.
+// Once a row is current (a click, or the focus come by Tab), the arrow,
+// Page and Home/End keys move it; before, they scroll. With the focus the
+// pane frames itself and its current row. Screen readers read it as a table
+// through ReportTableAccessible, which it tells what changed.
 class ReportTableView : public QAbstractScrollArea {
     Q_OBJECT
 
@@ -49,6 +55,24 @@ public:
     qsizetype positionOfIndexRow(qsizetype indexRow) const;
     // Makes the row shown at `position` the current and only selected one, in sight.
     void selectRow(qsizetype position);
+    // Adds the row shown at `position` to the selection, or takes it away,
+    // leaving the other rows and the current one as they are.
+    void setRowSelected(qsizetype position, bool selected);
+    // The current row as shown; -1 when none is.
+    qsizetype currentRow() const { return m_current; }
+
+    // The table's shape as shown: its columns, and the heading rows on top
+    // (those whose every cell is of the "Head" class), which name the columns.
+    int columnCount() const { return int(m_columnWidths.size()); }
+    qsizetype headerRowCount() const;
+    // The box of the cell that starts in `column` of the row shown at `row`
+    // and spans `span` columns, in viewport coordinates.
+    QRect cellBox(qsizetype row, int column, int span) const;
+    // The column at a viewport position; -1 beside the table.
+    int columnAt(int viewportX) const;
+    // Changes whenever rows already shown may have moved or gone (a clear,
+    // a sort), so that whoever keeps rows by their places knows to let go.
+    std::uint64_t shownRowsVersion() const { return m_shownRowsVersion; }
 
     // The sort: a column's first choice sorts its rows (sizes and counts the
     // largest first, paths A to Z), the second reverses, the third returns
@@ -106,6 +130,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     // A cell look with its fonts and measures, shared by all cells alike.
@@ -141,7 +167,8 @@ private:
     int rowHeight(qsizetype row) const;
     int indexRowHeight(qsizetype row) const;
     int columnWidth(std::size_t column) const;
-    int columnAt(int viewportX) const;
+    // The left edge of `column` in the viewport.
+    int columnLeft(int column) const;
     // Puts the rows in `order` (kept rows by number), keeping the selection
     // on the same rows.
     void applyOrder(std::vector<std::uint32_t> order);
@@ -154,6 +181,16 @@ private:
     // it, or takes away from it when `row` was selected.
     void startToggleRange(qsizetype row);
     void ensureRowVisible(qsizetype row);
+    // Moves the row cursor by the keys: true when `event` was one of its keys.
+    bool moveCursor(const QKeyEvent* event);
+    void paintFocusFrames(QPainter& painter, int tableX, int tableW);
+
+    // What assistive tools are told (only while one listens): rows that
+    // arrived, rows that moved or went, the current row, the selection.
+    void announceRows();
+    void announceReset();
+    void announceCurrent();
+    void announceSelection();
 
     ReportIndex m_index;
     const RecordedReport* m_recorded = nullptr;
@@ -176,4 +213,11 @@ private:
     qsizetype m_current = -1;
     bool m_rangeSelects = true;
     std::vector<bool> m_kept;
+    // The rows and columns assistive tools were last told of, and the
+    // version of the rows' places (see shownRowsVersion).
+    qsizetype m_announcedRows = 0;
+    int m_announcedColumns = 0;
+    std::uint64_t m_shownRowsVersion = 0;
+    // While the focus arrives, the current row is told only once it has.
+    bool m_focusArriving = false;
 };

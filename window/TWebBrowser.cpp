@@ -1,6 +1,7 @@
 #include "TWebBrowser.h"
 
 #include "FontTable.h"
+#include "ReportTableAccessible.h"
 #include "ReportTableView.h"
 #include "ReportTreemap.h"
 #include "TreemapView.h"
@@ -17,6 +18,8 @@
 TWebBrowser::TWebBrowser(QWidget* parent)
     : QStackedWidget(parent), m_table(new ReportTableView(this)), m_map(new TreemapView(this))
 {
+    // Screen readers see the report as a table of its rows and cells.
+    ReportTableAccessible::install();
     addWidget(m_table);
     addWidget(m_map);
     setFocusProxy(m_table);

@@ -1,6 +1,7 @@
 // The report pane over a run's recorded rows: rows laid out as they are
 // written and made again from their values, and the rows sorted by a column.
 
+#include "AccessibleEventLog.h"
 #include "HtmlReportFormat.h"
 #include "NumberFormat.h"
 #include "QtPrinters.h"
@@ -322,6 +323,45 @@ TEST_F(RecordedRowsView, TheSelectionAndTheCopyFollowTheRowsAsShown)
     QTest::keyClick(&view, Qt::Key_Down, Qt::ShiftModifier);
     EXPECT_EQ(view.selectedRows(), (std::vector<qsizetype>{current, current + 1}));
     EXPECT_EQ(view.shownRow(current + 1).cells.back().plainText(), QStringLiteral("./a&b <c>/"));
+}
+
+TEST_F(RecordedRowsView, AssistiveToolsReadTheRowsAsSortedAndLoseTheCellsOfTheOldOrder)
+{
+    AccessibleEventLog events;
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    runAllLevels();
+    QAccessibleTableInterface* cells = QAccessible::queryAccessibleInterface(&view)->tableInterface();
+    ASSERT_NE(cells, nullptr);
+    // The paths column as the table reads it, and as the pane shows it
+    // below its heading.
+    const auto tablePaths = [&] {
+        std::vector<QString> paths;
+        for (int row = 0; row < cells->rowCount(); ++row)
+            paths.push_back(cells->cellAt(row, 4)->text(QAccessible::Name));
+        return paths;
+    };
+    const auto shownBelowHeading = [&] {
+        std::vector<QString> paths = shownPaths();
+        paths.erase(paths.begin());
+        return paths;
+    };
+    const std::vector<QString> own = tablePaths();
+    EXPECT_EQ(own, shownBelowHeading());
+    const QAccessible::Id before = QAccessible::uniqueId(cells->cellAt(1, 4));
+    events.clear();
+
+    view.setSort(0, true);
+    const auto changes = events.of(QAccessible::TableModelChanged);
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].change, QAccessibleTableModelChangeEvent::ModelReset);
+    EXPECT_EQ(QAccessible::accessibleInterface(before), nullptr) << "a cell of the old order is gone";
+    EXPECT_EQ(tablePaths(), shownBelowHeading());
+    EXPECT_NE(tablePaths(), own);
+    EXPECT_EQ(cells->cellAt(0, 4)->text(QAccessible::Name), QStringLiteral("./")) << "the largest first";
+
+    view.clearSort();
+    EXPECT_EQ(tablePaths(), own);
 }
 
 // Hands each row to the HTML report and the recording, as a run does, and

@@ -1,3 +1,5 @@
+#include "ReportTableAccessible.h"
+
 #include <QApplication>
 #include <QStyleFactory>
 
@@ -11,6 +13,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     // The window's style is Fusion's, which sets the view's frame and scroll bars.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // As the window's report pane installs it.
+    ReportTableAccessible::install();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
