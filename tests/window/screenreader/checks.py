@@ -132,6 +132,40 @@ def main():
         check([e[2] for e in told] == ["Run finished: 4 folders, 4 files, 0.011 MB."],
               "the end of the run is announced once with its totals: %s" % told)
 
+        # The report as a table: its rows and cells as the report has them
+        # (Data: a.bin of 5,000 bytes and three folders below with 2,000
+        # bytes each, so 0.011 MB over 3 levels, 4 files and 3 folders).
+        tables = [n for n in descendants(frame) if n.getRoleName() == "table"]
+        check(len(tables) == 1 and tables[0].name == "Report", "one table named Report: %s"
+              % [(t.name, t.getRoleName()) for t in tables])
+        if tables:
+            table = tables[0].queryTable()
+            headers = [table.getColumnHeader(c).name for c in range(table.nColumns)]
+            check(headers == ["Size in MB", "Lvls", "Files", "Fdrs", "Folder"], "the column headers: %s" % headers)
+            rows = [[table.getAccessibleAt(r, c).name for c in range(table.nColumns)] for r in range(table.nRows)]
+            check(["0.011", "3", "4", "3", "./Data/"] in rows, "the row of ./Data/: %s" % rows)
+            check(any(r[1] == "Main" and r[4] == os.environ["TREEWEIGH_TREE"] for r in rows),
+                  "the start folder's row: %s" % rows)
+
+            # The row cursor moves with the keys, and the reader follows it:
+            # Tab from the report's choice (where the keyboard starts) enters
+            # the table at its first row.
+            events.clear()
+            key("Tab")
+            focused = wait_for(lambda: [e for e in events if e[0] == "object:state-changed:focused"
+                                        and e[3] == 1 and e[1] == "table cell"])
+            check(focused and focused[-1][2] == rows[0][0], "Tab enters the table at its first row: %s" % focused)
+            events.clear()
+            key("End")
+            focused = wait_for(lambda: [e for e in events if e[0] == "object:state-changed:focused"
+                                        and e[3] == 1 and e[1] == "table cell"])
+            check(focused and focused[-1][2] == rows[-1][0], "End puts the reader on the last row: %s" % focused)
+            events.clear()
+            key("Up")
+            focused = wait_for(lambda: [e for e in events if e[0] == "object:state-changed:focused"
+                                        and e[3] == 1 and e[1] == "table cell"])
+            check(focused and focused[-1][2] == rows[-2][0], "Up moves it a row up: %s" % focused)
+
         # Keys, followed by the focus: F1 goes into About's text, Esc back.
         events.clear()
         key("F1")
