@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 
 namespace {
 
@@ -163,6 +164,125 @@ TEST_F(Keyboard, TabLeavesTheExcludePatternsAndCtrlTabTypesATab)
     form->optionsMenu().editExcludes();
     EXPECT_EQ(typed, QStringLiteral("a\tb"));
     EXPECT_EQ(afterTab, QStringLiteral("QPushButton"));
+}
+
+// A whole session without a pointer: choose a folder, a mode and an
+// option, start, abort, start again, move through the rows, open the
+// context menu, save the report, open and close About, exit.
+TEST_F(Keyboard, AWholeSessionWithKeysAlone)
+{
+    TempTree out;
+    const QString saved = QString::fromStdString(out.path("report.html"));
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(QString::fromStdString(tree.root()));
+    const auto back = qScopeGuard([&] { QDir::setCurrent(before); });
+    showActive();
+    auto* folders = child<TDirectoryListBox>("DirectoryListBox_Start");
+    ASSERT_EQ(folders->directory(), QString::fromStdString(tree.root()));
+
+    // The folder: Tab round to the folder list, type the name, Enter.
+    EXPECT_EQ(focusedControl(), QStringLiteral("RB_All"));
+    for (int i = 0; i < 3; ++i)
+        key(Qt::Key_Tab);
+    ASSERT_EQ(focusedControl(), QStringLiteral("DirectoryListBox_Start"));
+    QTest::keyClicks(focused(), QStringLiteral("Data"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(folders->directory(), QString::fromStdString(tree.path("Data")));
+
+    // An option: every level, not the top level only.
+    key(Qt::Key_Tab); // About
+    key(Qt::Key_Tab); // Cascade into Sub-Folders
+    key(Qt::Key_Tab);
+    ASSERT_EQ(focusedControl(), QStringLiteral("CB_MainOnly"));
+    key(Qt::Key_Space);
+    EXPECT_FALSE(child<QAbstractButton>("CB_MainOnly")->isChecked());
+
+    // The mode: on to the report's choice, an arrow to Folders Over, and its size.
+    for (int i = 0; i < 3; ++i) // Start, Exit, the report's choice
+        key(Qt::Key_Tab);
+    ASSERT_EQ(focusedControl(), QStringLiteral("RB_All"));
+    key(Qt::Key_Down);
+    EXPECT_TRUE(child<QAbstractButton>("RB_FoldersOver")->isChecked());
+    key(Qt::Key_Tab);
+    ASSERT_EQ(focusedControl(), QStringLiteral("E_FileSize"));
+    key(Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(focused(), QStringLiteral("0"));
+    EXPECT_EQ(child<QLineEdit>("E_FileSize")->text(), QStringLiteral("0"));
+
+    // Start, abort at once; start again and let it finish.
+    QTimer::singleShot(0, form.get(), [] { key(Qt::Key_Escape); });
+    key(Qt::Key_F5);
+    EXPECT_TRUE(child<QLabel>("L_CurDir")->text().startsWith(QStringLiteral("Aborted:")));
+    key(Qt::Key_F5);
+    ASSERT_TRUE(pane()->isClosed());
+    EXPECT_FALSE(child<QLabel>("L_CurDir")->text().startsWith(QStringLiteral("Aborted:")));
+
+    // Through the rows: Tab into the report, Down, End.
+    key(Qt::Key_Tab);
+    ASSERT_EQ(focusedControl(), QStringLiteral("WB_Files"));
+    ReportTableView* table = pane()->tableView();
+    const qsizetype first = table->currentRow();
+    EXPECT_GE(first, 0) << "Tab gave the report a current row";
+    key(Qt::Key_Down);
+    EXPECT_EQ(table->currentRow(), first + 1);
+    key(Qt::Key_End);
+    EXPECT_EQ(table->currentRow(), table->index().rowCount() - 1);
+
+    // The context menu from the keyboard, down to Save Report As…, and the
+    // file's name typed into the save dialog.
+    QString chosen;
+    whenUp<QMenu>([&chosen](QMenu* menu) {
+        for (int i = 0; i < 30 && (!menu->activeAction() || !menu->activeAction()->text().startsWith(QStringLiteral("Save Report As"))); ++i)
+            QTest::keyClick(menu, Qt::Key_Down);
+        chosen = menu->activeAction() ? menu->activeAction()->text() : QString();
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    bool dialogDone = false;
+    whenUp<QFileDialog>([&saved, &dialogDone](QFileDialog* dialog) {
+        dialogDone = true;
+        // The dialog takes the keyboard, as a window manager gives it.
+        dialog->activateWindow();
+        if (!QTest::qWaitForWindowActive(dialog) || !dialog->isAncestorOf(QApplication::focusWidget())) {
+            ADD_FAILURE() << "the save dialog did not get the keyboard";
+            dialog->reject();
+            return;
+        }
+        QTest::keyClicks(QApplication::focusWidget(), saved);
+        // The first Return may only take the name the completer offers.
+        for (int i = 0; i < 3 && dialog->isVisible(); ++i) {
+            QWidget* target = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                                                                : QApplication::focusWidget();
+            QTest::keyClick(target, Qt::Key_Return);
+            QApplication::processEvents();
+        }
+        if (dialog->isVisible()) {
+            ADD_FAILURE() << "the save dialog did not take the name";
+            dialog->reject();
+        }
+    });
+    key(Qt::Key_Menu);
+    EXPECT_EQ(chosen, QStringLiteral("Save Report As…"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogDone && !QApplication::activeModalWidget(); }));
+    // The window gets the keyboard back from the closed dialog (as a window
+    // manager gives it; the offscreen platform has none).
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_NE(focused(), nullptr);
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << saved.toStdString();
+    EXPECT_EQ(file.readAll(), pane()->documentText().toUtf8());
+
+    // About, and back.
+    key(Qt::Key_F1);
+    EXPECT_TRUE(child<QWidget>("P_About")->isVisible());
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(child<QWidget>("P_About")->isVisible());
+    EXPECT_EQ(focusedControl(), QStringLiteral("WB_Files"));
+
+    // Exit.
+    QTimer::singleShot(0, form.get(), [] { key(Qt::Key_Q, Qt::ControlModifier); });
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(CountingStore::writes, 4) << "Exit saved the placement";
 }
 
 } // namespace
