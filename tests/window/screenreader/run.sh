@@ -35,5 +35,7 @@ export TREEWEIGH_TREE=$home/tree TREEWEIGH_PROGRAM=$program LC_ALL=C
 # checks are the screen reader.
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb
 unset QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE
+# Under AddressSanitizer: the bus libraries keep what they allocate to the end.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 cd "$home/tree"
 exec dbus-run-session -- /usr/bin/python3 "$checks"
