@@ -318,7 +318,7 @@ où NAME.desktop est l&apos;entrée de bureau du gestionnaire de fichiers (xdg-m
     </message>
     <message>
         <source>All Files and Folders</source>
-        <translation>Tous les fichiers et dossiers</translation>
+        <translation>Tous fichiers et dossiers</translation>
     </message>
     <message>
         <source>Files Over</source>
