@@ -1,5 +1,7 @@
 #include "FileKinds.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -65,23 +67,24 @@ FileKind FileKinds::of(std::string_view path)
     return FileKind::Other;
 }
 
+// The names as written; the map's tooltip shows them translated.
 const char* FileKinds::name(FileKind kind)
 {
     switch (kind) {
     case FileKind::Pictures:
-        return "Pictures";
+        return QT_TRANSLATE_NOOP("TreemapView", "Pictures");
     case FileKind::AudioVideo:
-        return "Audio and video";
+        return QT_TRANSLATE_NOOP("TreemapView", "Audio and video");
     case FileKind::Archives:
-        return "Archives and disk images";
+        return QT_TRANSLATE_NOOP("TreemapView", "Archives and disk images");
     case FileKind::Documents:
-        return "Documents and text";
+        return QT_TRANSLATE_NOOP("TreemapView", "Documents and text");
     case FileKind::Code:
-        return "Source code";
+        return QT_TRANSLATE_NOOP("TreemapView", "Source code");
     case FileKind::Programs:
-        return "Programs and libraries";
+        return QT_TRANSLATE_NOOP("TreemapView", "Programs and libraries");
     case FileKind::Other:
         break;
     }
-    return "Other files";
+    return QT_TRANSLATE_NOOP("TreemapView", "Other files");
 }

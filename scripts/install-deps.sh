@@ -9,6 +9,10 @@ packages=(
   # Qt's private GUI headers: the report pane's accessibility tests turn
   # Qt's accessibility on as a screen reader's bridge does
   qt6-base-private-dev
+  # the window's German and French: lupdate and lrelease with their CMake
+  # rules (the .qm files are made at build time), and Qt's own translations
+  # (qtbase_de.qm...), so that its dialogs speak the user's language too
+  qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
   libgtest-dev
   xvfb xauth imagemagick
   # the window's frame tests run under their own Xvfb with this window manager
@@ -19,7 +23,7 @@ packages=(
   # aliases claim Courier, Helvetica and Times, which the tests must survive
   fonts-urw-base35
   # the 32-bit x86 build, and an emulator for kernels that cannot run it
-  g++-multilib qt6-base-dev:i386 qt6-base-private-dev:i386 libgtest-dev:i386 qemu-user
+  g++-multilib qt6-base-dev:i386 qt6-base-private-dev:i386 qt6-tools-dev:i386 libgtest-dev:i386 qemu-user
   # the manual page of treeweigh-report (made from its --help), the Debian
   # packages (dpkg-shlibdeps) and their checks
   help2man dpkg-dev groff-base desktop-file-utils appstream lintian

@@ -1,5 +1,7 @@
 #include "ErrorText.h"
 
+#include <QCoreApplication>
+
 namespace ErrorText {
 
 QString forMessageBox(const QString& message)
@@ -13,10 +15,10 @@ QString forApplicationError(const QString& className, const QString& module, con
                             const QString& message)
 {
     const QString stop = !message.isEmpty() && message.back() == QLatin1Char('.') ? QString() : QStringLiteral(".");
-    return QStringLiteral("Exception %1 in module %2 at %3.\r\n%4%5\r\n")
-        .arg(className, module,
-             QStringLiteral("%1").arg(reinterpret_cast<quintptr>(address), int(sizeof(void*) * 2), 16, QLatin1Char('0')).toUpper(),
-             message, stop);
+    const QString where =
+        QStringLiteral("%1").arg(reinterpret_cast<quintptr>(address), int(sizeof(void*) * 2), 16, QLatin1Char('0')).toUpper();
+    return QCoreApplication::translate("ErrorText", "Exception %1 in module %2 at %3.").arg(className, module, where)
+        + QStringLiteral("\r\n") + message + stop + QStringLiteral("\r\n");
 }
 
 } // namespace ErrorText

@@ -8,7 +8,8 @@
 namespace ExcludePatternCheck {
 
 // Why `pattern` cannot be used, worded as every refusal of a pattern is
-// (with its line when `lineNumber` is given); empty when it can.
+// (with its line when `lineNumber` is given), in the user's language; empty
+// when it can.
 QString errorFor(const QString& pattern, int lineNumber = 0);
 
 } // namespace ExcludePatternCheck

@@ -5,6 +5,7 @@
 #include "TWebBrowser.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace ReportFileFormats {
@@ -25,19 +26,24 @@ QByteArray written(Write&& write)
 
 } // namespace
 
+QString Format::filter() const
+{
+    return QCoreApplication::translate("ReportFileFormats", filterText);
+}
+
 const std::vector<Format>& all()
 {
     static const std::vector<Format> formats = {
         // The document exactly as the run wrote it: UTF-8 with CR LF line ends.
-        {QStringLiteral("HTML document (*.html *.htm)"), QStringLiteral("html"),
+        {QT_TRANSLATE_NOOP("ReportFileFormats", "HTML document (*.html *.htm)"), QStringLiteral("html"),
          {QStringLiteral("html"), QStringLiteral("htm")}, false,
          [](const TWebBrowser& pane, const RecordedReport*) { return pane.documentText().toUtf8(); }},
         // The same rows as `treeweigh-report --format csv` and `--format json`.
-        {QStringLiteral("CSV table (*.csv)"), QStringLiteral("csv"), {QStringLiteral("csv")}, true,
+        {QT_TRANSLATE_NOOP("ReportFileFormats", "CSV table (*.csv)"), QStringLiteral("csv"), {QStringLiteral("csv")}, true,
          [](const TWebBrowser&, const RecordedReport* rows) {
              return written([rows](ReportByteStream& stream) { rows->writeCsv(stream); });
          }},
-        {QStringLiteral("JSON document (*.json)"), QStringLiteral("json"), {QStringLiteral("json")}, true,
+        {QT_TRANSLATE_NOOP("ReportFileFormats", "JSON document (*.json)"), QStringLiteral("json"), {QStringLiteral("json")}, true,
          [](const TWebBrowser&, const RecordedReport* rows) {
              return written([rows](ReportByteStream& stream) { rows->writeJson(stream); });
          }},
@@ -48,7 +54,7 @@ const std::vector<Format>& all()
 const Format& forFilter(const QString& filter)
 {
     for (const Format& format : all())
-        if (format.filter == filter)
+        if (format.filter() == filter)
             return format;
     return all().front();
 }
@@ -81,7 +87,7 @@ QStringList filters()
 {
     QStringList list;
     for (const Format& format : all())
-        list << format.filter;
+        list << format.filter();
     return list;
 }
 

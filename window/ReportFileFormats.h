@@ -15,13 +15,16 @@ class TWebBrowser;
 namespace ReportFileFormats {
 
 struct Format {
-    QString filter;         // as the file dialog lists it
+    const char* filterText; // the file dialog's filter as written; filter() is the one shown
     QString suffix;         // added to a name that does not end in one of `extensions`
     QStringList extensions; // the name's extensions that choose this format (any case)
     bool needsRows = false; // written from the run's recorded rows, not the document
     // The file's bytes, from the pane's document or the recorded rows (given
     // and ended when needsRows).
     std::function<QByteArray(const TWebBrowser& pane, const RecordedReport* rows)> bytes;
+
+    // The filter as the file dialog lists it, in the user's language.
+    QString filter() const;
 };
 
 const std::vector<Format>& all();

@@ -12,7 +12,8 @@ ReportSaveDialog::ReportSaveDialog(QWidget* parent, const QString& folder, QAbst
     setFileMode(QFileDialog::AnyFile);
     setNameFilters(ReportFileFormats::filters());
     setDirectory(folder);
-    selectFile(QStringLiteral("TreeWeigh report.") + ReportFileFormats::all().front().suffix);
+    selectFile(tr("TreeWeigh report", "the file name a report is first offered under") + QLatin1Char('.')
+               + ReportFileFormats::all().front().suffix);
 }
 
 QString ReportSaveDialog::target() const

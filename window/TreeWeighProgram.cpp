@@ -6,10 +6,12 @@
 #include "TreeWeighApplication.h"
 #include "TreeWeighScan.h"
 #include "UnitRegistryFunctions.h"
+#include "WindowTranslations.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLocale>
 #include <QMessageBox>
 
 #include <cstdio>
@@ -32,6 +34,8 @@ QString className(const std::exception& error)
 int runTreeWeigh(int& argc, char** argv, const ProgramHooks& hooks)
 {
     std::unique_ptr<TreeWeighApplication> app;
+    // Gone before the application, and still there for an error box.
+    std::unique_ptr<WindowTranslations> translations;
     try {
         // Start-up: the application object and its title, the one window.
         TreeWeighApplication::prepareEnvironment();
@@ -41,6 +45,8 @@ int runTreeWeigh(int& argc, char** argv, const ProgramHooks& hooks)
         // The desktop entry and metainfo are named by the program id; the
         // desktop matches the window to them (and to their icon) through it.
         QGuiApplication::setDesktopFileName(QString::fromLatin1(ProgramIdentity::kProgramID));
+        // The user's language, before the window sets its texts.
+        translations = std::make_unique<WindowTranslations>(QLocale::system());
 
         auto form = std::make_unique<TForm_Treeweigh>();
         auto scan = std::make_unique<TreeWeighScan>(*form);
@@ -60,11 +66,12 @@ int runTreeWeigh(int& argc, char** argv, const ProgramHooks& hooks)
         const QString module = QFileInfo(QString::fromLocal8Bit(argc > 0 ? argv[0] : "")).fileName();
         const QString text = ErrorText::forApplicationError(className(error), module, &error,
                                                             QString::fromUtf8(error.what()));
-        std::fprintf(stderr, "Application Error\n%s", text.toLocal8Bit().constData());
+        const QString title = QCoreApplication::translate("TreeWeighProgram", "Application Error");
+        std::fprintf(stderr, "%s\n%s", title.toLocal8Bit().constData(), text.toLocal8Bit().constData());
         if (hooks.showApplicationError)
             hooks.showApplicationError(text);
         else if (app)
-            QMessageBox::critical(nullptr, QStringLiteral("Application Error"), text);
+            QMessageBox::critical(nullptr, title, text);
         return 1;
     }
 }

@@ -381,9 +381,9 @@ TEST_F(MenusAndKeys, SaveReportAsCsvOrJsonWritesTheRowsOfTheReportOnShow)
     const QString csvPath = QString::fromStdString(out.path("report.csv"));
     const QString jsonPath = QString::fromStdString(out.path("report.json"));
     const QString htmlPath = QString::fromStdString(out.path("report.html"));
-    ASSERT_TRUE(form->reportPaneMenu().saveReportTo(csvPath, formats[1].filter));
-    ASSERT_TRUE(form->reportPaneMenu().saveReportTo(jsonPath, formats[2].filter));
-    ASSERT_TRUE(form->reportPaneMenu().saveReportTo(htmlPath, formats[0].filter));
+    ASSERT_TRUE(form->reportPaneMenu().saveReportTo(csvPath, formats[1].filter()));
+    ASSERT_TRUE(form->reportPaneMenu().saveReportTo(jsonPath, formats[2].filter()));
+    ASSERT_TRUE(form->reportPaneMenu().saveReportTo(htmlPath, formats[0].filter()));
     EXPECT_EQ(fileBytes(htmlPath), written.toUtf8());
 
     // The table's folder rows, in the order the walk met them, and the start folder.
@@ -589,7 +589,7 @@ TEST_F(MenusAndKeys, AFailedSaveSaysWhyAndLeavesWhatWasThere)
     ::chmod(out.path("locked").c_str(), 0555);
     showWindow();
     runOver(tree.path("Data"));
-    const QString html = ReportFileFormats::all().front().filter;
+    const QString html = ReportFileFormats::all().front().filter();
 
     struct Case {
         std::string target;

@@ -143,7 +143,7 @@ bool TDirectoryListBox::setDirectoryPath(const QByteArray& path)
     if (openQuietly(path))
         return true;
     QMessageBox::critical(this, QString::fromLatin1(ProgramIdentity::kApplicationTitle),
-                          QStringLiteral("Cannot read the folder %1.").arg(shownText(cleanedPath(path))));
+                          tr("Cannot read the folder %1.").arg(shownText(cleanedPath(path))));
     return false;
 }
 
@@ -218,7 +218,7 @@ void TDirectoryListBox::refresh()
 void TDirectoryListBox::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu menu(this);
-    menu.addAction(QStringLiteral("Refresh"), this, &TDirectoryListBox::refresh);
+    menu.addAction(tr("Refresh"), this, &TDirectoryListBox::refresh);
     menu.exec(event->globalPos());
 }
 
