@@ -261,6 +261,13 @@ wobei NAME.desktop der Desktop-Eintrag der Dateiverwaltung ist (xdg-mime ist im 
     </message>
 </context>
 <context>
+    <name>ReportTableAccessible</name>
+    <message>
+        <source>Report</source>
+        <translation>Bericht</translation>
+    </message>
+</context>
+<context>
     <name>ReportTableView</name>
     <message>
         <source>&amp;Copy</source>

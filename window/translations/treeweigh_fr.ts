@@ -261,6 +261,13 @@ où NAME.desktop est l&apos;entrée de bureau du gestionnaire de fichiers (xdg-m
     </message>
 </context>
 <context>
+    <name>ReportTableAccessible</name>
+    <message>
+        <source>Report</source>
+        <translation>Rapport</translation>
+    </message>
+</context>
+<context>
     <name>ReportTableView</name>
     <message>
         <source>&amp;Copy</source>
