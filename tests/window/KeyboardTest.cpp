@@ -149,6 +149,14 @@ TEST_F(Keyboard, TabLeavesTheExcludePatternsAndCtrlTabTypesATab)
     QString afterTab;
     QString typed;
     whenUp<ExcludeDialog>([&](ExcludeDialog* dialog) {
+        // The dialog takes the keyboard, as a window manager gives it (an
+        // emulated build may be slower to).
+        dialog->activateWindow();
+        if (!QTest::qWaitForWindowActive(dialog)) {
+            ADD_FAILURE() << "the dialog did not get the keyboard";
+            dialog->reject();
+            return;
+        }
         QPlainTextEdit* editor = dialog->editor();
         editor->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(editor, QStringLiteral("a"));
@@ -156,8 +164,8 @@ TEST_F(Keyboard, TabLeavesTheExcludePatternsAndCtrlTabTypesATab)
         QTest::keyClicks(editor, QStringLiteral("b"));
         typed = editor->toPlainText();
         QTest::keyClick(editor, Qt::Key_Tab);
-        afterTab = QApplication::focusWidget() ? QString::fromLatin1(QApplication::focusWidget()->metaObject()->className())
-                                               : QString();
+        afterTab = dialog->focusWidget() ? QString::fromLatin1(dialog->focusWidget()->metaObject()->className())
+                                         : QString();
         EXPECT_EQ(editor->toPlainText(), typed) << "Tab typed nothing";
         dialog->reject();
     });
