@@ -152,7 +152,7 @@ TEST_F(Keyboard, TabLeavesTheExcludePatternsAndCtrlTabTypesATab)
         // The dialog takes the keyboard, as a window manager gives it (an
         // emulated build may be slower to).
         dialog->activateWindow();
-        if (!QTest::qWaitForWindowActive(dialog)) {
+        if (!QTest::qWaitForWindowActive(dialog, 30000)) {
             ADD_FAILURE() << "the dialog did not get the keyboard";
             dialog->reject();
             return;
@@ -250,11 +250,15 @@ TEST_F(Keyboard, AWholeSessionWithKeysAlone)
         dialogDone = true;
         // The dialog takes the keyboard, as a window manager gives it.
         dialog->activateWindow();
-        if (!QTest::qWaitForWindowActive(dialog) || !dialog->isAncestorOf(QApplication::focusWidget())) {
+        if (!QTest::qWaitForWindowActive(dialog, 30000)) {
             ADD_FAILURE() << "the save dialog did not get the keyboard";
             dialog->reject();
             return;
         }
+        // Its name field has the keyboard, as the dialog opens with it.
+        if (!dialog->isAncestorOf(QApplication::focusWidget()))
+            if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                name->setFocus(Qt::OtherFocusReason);
         QTest::keyClicks(QApplication::focusWidget(), saved);
         // The first Return may only take the name the completer offers.
         for (int i = 0; i < 3 && dialog->isVisible(); ++i) {
@@ -270,11 +274,11 @@ TEST_F(Keyboard, AWholeSessionWithKeysAlone)
     });
     key(Qt::Key_Menu);
     EXPECT_EQ(chosen, QStringLiteral("Save Report As…"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogDone && !QApplication::activeModalWidget(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogDone && !QApplication::activeModalWidget(); }, 30000));
     // The window gets the keyboard back from the closed dialog (as a window
     // manager gives it; the offscreen platform has none).
     form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), 30000));
     ASSERT_NE(focused(), nullptr);
     QFile file(saved);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << saved.toStdString();

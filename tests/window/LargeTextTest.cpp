@@ -67,7 +67,7 @@ TEST_F(LargeText, EveryTextFitsItsControlAndNoControlCoversAnother)
         }
     }
     // The window grew with its text.
-    EXPECT_GE(form->width(), int(1054 * scale) - 1);
+    EXPECT_GE(form->width(), int(designClientSize().width() * scale) - 1);
 }
 
 } // namespace
