@@ -9,11 +9,13 @@
 #include "ReportTableView.h"
 #include "RunAnnouncer.h"
 #include "StoredLook.h"
+#include "TextRoom.h"
 #include "TextScale.h"
 #include "TreeWeighApplication.h"
 #include "TreeWeighScan.h"
 #include "UnitRegistryFunctions.h"
 #include "WindowPlacement.h"
+#include "WindowTranslations.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,6 +26,7 @@
 #include <QScreen>
 #include <QStyleHints>
 
+#include <algorithm>
 #include <utility>
 
 TForm_Treeweigh* Form_Treeweigh = nullptr;
@@ -75,9 +78,14 @@ TForm_Treeweigh::TForm_Treeweigh(QWidget* parent) : QWidget(parent)
     Form_Treeweigh = this;
     DriveComboBox_Start->setDirList(DirectoryListBox_Start);
     StoredLook::scalePlaces(this);
+    StoredLook::applyFontsAndColours(this);
+    // The layout was drawn for the English texts; another language's run
+    // longer, and the window makes room for them before it is laid out.
+    const int widened = WindowTranslations::installedNow().isEmpty() ? 0 : TextRoom::make(this, narrowestWidth());
+    setProperty("minOuterWidth", property("minOuterWidth").toInt() + widened);
     m_placement =
         new WindowPlacement(this, QSize(property("minOuterWidth").toInt(), property("minOuterHeight").toInt()));
-    StoredLook::apply(this);
+    StoredLook::fitTexts(this);
     AnchorLayout::install(this);
     m_reportMenu = new ReportPaneMenu(WB_Files);
     m_reportMenu->setRecordedRows(&m_recordedRows);
@@ -92,8 +100,19 @@ TForm_Treeweigh::TForm_Treeweigh(QWidget* parent) : QWidget(parent)
         QCoreApplication::sendEvent(this, &request);
     });
 #ifdef TREEWEIGH_CLIENT_WIDTH
-    resize(TextScale::scaled(QRect(QPoint(0, 0), kStoredClientSize)).size());
+    resize(TextScale::scaled(QRect(QPoint(0, 0), kStoredClientSize)).size() + QSize(widened, 0));
     AnchorLayout::relayout(this);
+#endif
+}
+
+int TForm_Treeweigh::narrowestWidth() const
+{
+    const int minimum = property("minOuterWidth").toInt();
+#ifdef TREEWEIGH_CLIENT_WIDTH
+    // This build opens narrower than its minimum allows a user to make it.
+    return std::min(minimum, TextScale::scaled(kStoredClientSize.width()));
+#else
+    return minimum;
 #endif
 }
 

@@ -102,6 +102,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The narrowest the window's client area gets: at its minimum, or where
+    // the build opens it narrower.
+    int narrowestWidth() const;
     void FormClose(QCloseEvent* event);
     void savePlacement();
     bool isSecondClickOnAbort() const;

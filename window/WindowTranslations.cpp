@@ -58,6 +58,11 @@ WindowTranslations::WindowTranslations(const QLocale& locale)
     }
     QCoreApplication::installTranslator(program.get());
     m_program = std::move(program);
+    s_installedNow = m_language;
 }
 
-WindowTranslations::~WindowTranslations() = default;
+WindowTranslations::~WindowTranslations()
+{
+    if (!m_language.isEmpty())
+        s_installedNow.clear();
+}

@@ -32,10 +32,14 @@ public:
 
     // The language installed ("de"), or empty when nothing was.
     QString language() const { return m_language; }
+    // The language a WindowTranslations alive now has installed, or empty:
+    // the window makes room for texts that were drawn in English.
+    static QString installedNow() { return s_installedNow; }
     // Whether Qt's own translation of that language was found and installed.
     bool hasQtTranslation() const { return m_qt != nullptr; }
 
 private:
+    inline static QString s_installedNow;
     QString m_language;
     // Each removes itself from the application when it goes.
     std::unique_ptr<QTranslator> m_qt;

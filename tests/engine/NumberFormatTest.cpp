@@ -1,14 +1,8 @@
 #include "NumberFormat.h"
+#include "ProbeOutput.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -71,40 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Runs the probe with exactly `environment` and returns what it printed.
 std::string systemFormatUnder(const std::vector<std::string>& environment)
 {
-    int out[2];
-    if (::pipe2(out, O_CLOEXEC) != 0)
-        return "pipe: " + std::string(std::strerror(errno));
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    std::vector<char*> envp;
-    for (const std::string& variable : environment)
-        envp.push_back(const_cast<char*>(variable.c_str()));
-    envp.push_back(nullptr);
-    // A build for another processor runs the probe through the same emulator as its tests.
-    std::vector<std::string> arguments{SYSTEM_NUMBER_FORMAT};
-    if (const std::string emulator = TREEWEIGH_EMULATOR; !emulator.empty())
-        arguments.insert(arguments.begin(), emulator);
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    std::string printed;
-    char buffer[256];
-    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
-        printed.append(buffer, std::size_t(n));
-    ::close(out[0]);
-    if (spawned != 0)
-        return "spawn: " + std::string(std::strerror(spawned));
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return "probe failed: " + printed;
-    return printed;
+    return probeOutput(SYSTEM_NUMBER_FORMAT, TREEWEIGH_EMULATOR, environment);
 }
 
 // The separators follow the locale variables of the process, in their order

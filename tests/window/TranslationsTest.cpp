@@ -4,6 +4,7 @@
 
 #include "ExcludePatternCheck.h"
 #include "ExcludePatterns.h"
+#include "ProbeOutput.h"
 #include "ReportFileFormats.h"
 #include "ReportTableView.h"
 #include "TDirectoryListBox.h"
@@ -19,14 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -160,6 +154,37 @@ TEST_F(TranslatedWindow, ShowsItsTextsInTheLanguageInstalledAndLeavesWhatIsNotTe
     }
 }
 
+// The layout was drawn for the English texts: in every language each text
+// fits its control and no control covers another, as the window opens and
+// at its narrowest, with the counters' panels and the size field on show.
+TEST_F(TranslatedWindow, EveryTextFitsAndNoControlCoversAnotherAtAnyWidth)
+{
+    for (const LanguageCase& in : kLanguages) {
+        SCOPED_TRACE(in.name);
+        const WindowTranslations translations(in.locale);
+        showWindow();
+        form->showProgressPanels();
+        for (QLabel* counter : {form->L_NumDirs, form->L_NumFiles, form->L_TotSize})
+            counter->setText(QStringLiteral("1,234,567"));
+        // The size field and its unit show with a mode of sizes.
+        form->RB_FilesOver->click();
+        ASSERT_TRUE(form->E_FileSize->isVisible());
+        QApplication::processEvents();
+        {
+            SCOPED_TRACE("as it opens");
+            expectTextsFitAndNothingCovers();
+        }
+        form->resize(form->minimumSize());
+        QApplication::processEvents();
+        {
+            SCOPED_TRACE("at its narrowest");
+            expectTextsFitAndNothingCovers();
+        }
+        form.reset();
+        scan.reset();
+    }
+}
+
 // The reasons come from the one check of a pattern, worded in English for
 // the command line tool too: each has its translation, and the English is
 // that tool's wording.
@@ -218,40 +243,7 @@ std::string probeUnder(std::vector<std::string> environment, const std::string& 
 {
     environment.push_back("QT_QPA_PLATFORM=offscreen");
     environment.push_back("XDG_CONFIG_HOME=" + configFolder);
-    int out[2];
-    if (::pipe2(out, O_CLOEXEC) != 0)
-        return "pipe: " + std::string(std::strerror(errno));
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    std::vector<char*> envp;
-    for (std::string& variable : environment)
-        envp.push_back(variable.data());
-    envp.push_back(nullptr);
-    // A build for another processor runs the probe through the same emulator as its tests.
-    std::vector<std::string> arguments{TREEWEIGH_WINDOW_LANGUAGE_PROBE};
-    if (const std::string emulator = TREEWEIGH_EMULATOR; !emulator.empty())
-        arguments.insert(arguments.begin(), emulator);
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    std::string printed;
-    char buffer[256];
-    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
-        printed.append(buffer, std::size_t(n));
-    ::close(out[0]);
-    if (spawned != 0)
-        return "spawn: " + std::string(std::strerror(spawned));
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return "probe failed: " + printed;
-    return printed;
+    return probeOutput(TREEWEIGH_WINDOW_LANGUAGE_PROBE, TREEWEIGH_EMULATOR, environment);
 }
 
 // The program takes its language from the locale variables as gettext

@@ -3,16 +3,21 @@
 #include "IniSettingsStore.h"
 #include "QtPrinters.h"
 #include "TForm_Treeweigh.h"
+#include "TPanel.h"
 #include "TempTree.h"
 #include "TreeWeighApplication.h"
 #include "TreeWeighScan.h"
 #include "UnitRegistryFunctions.h"
 #include "WindowPlacement.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
@@ -153,6 +158,44 @@ protected:
     T* child(const char* name) const
     {
         return form->findChild<T*>(QString::fromLatin1(name));
+    }
+
+    // Every text on show fits its control (a combo box shows its choice
+    // elided: its hint is its longest one), and no control on show covers a
+    // sibling or runs past its panel's edge.
+    void expectTextsFitAndNothingCovers() const
+    {
+        for (QWidget* w : form->findChildren<QWidget*>()) {
+            if (!w->isVisible() || w->objectName().isEmpty()
+                || !(qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w)
+                     || qobject_cast<QComboBox*>(w)))
+                continue;
+            SCOPED_TRACE(w->objectName().toStdString());
+            // A field's hint is a width for typing in, not its text's.
+            if (auto* field = qobject_cast<QLineEdit*>(w)) {
+                EXPECT_LE(field->fontMetrics().horizontalAdvance(field->text()), field->width());
+            } else if (!qobject_cast<QComboBox*>(w)) {
+                EXPECT_LE(w->sizeHint().width(), w->width() + 1);
+            }
+            EXPECT_LE(w->fontMetrics().height(), w->height() + 1);
+        }
+        for (QWidget* w : form->findChildren<QWidget*>()) {
+            if (!w->isVisible() || w->objectName().isEmpty() || w->objectName() == QLatin1String("RunAnnouncer"))
+                continue;
+            // Inside the panel it stands on.
+            if (qobject_cast<TPanel*>(w->parentWidget())) {
+                EXPECT_TRUE(w->parentWidget()->rect().contains(w->geometry()))
+                    << w->objectName().toStdString() << " runs past the edge of "
+                    << w->parentWidget()->objectName().toStdString();
+            }
+            for (QObject* o : w->parent()->children()) {
+                auto* other = qobject_cast<QWidget*>(o);
+                if (!other || other == w || !other->isVisible() || other->objectName().isEmpty())
+                    continue;
+                EXPECT_FALSE(w->geometry().intersects(other->geometry()))
+                    << w->objectName().toStdString() << " covers " << other->objectName().toStdString();
+            }
+        }
     }
 
     // A left click on a picture button, as the user makes it.

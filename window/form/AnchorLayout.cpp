@@ -150,6 +150,22 @@ QString AnchorLayout::alignOf(const QWidget* widget)
     return widget->property(kAlign).toString();
 }
 
+bool AnchorLayout::holdsEdge(const QWidget* widget, Qt::Edge edge)
+{
+    const Anchors a = parseAnchors(widget);
+    switch (edge) {
+    case Qt::LeftEdge:
+        return a.left;
+    case Qt::TopEdge:
+        return a.top;
+    case Qt::RightEdge:
+        return a.right;
+    case Qt::BottomEdge:
+        return a.bottom;
+    }
+    return false;
+}
+
 void AnchorLayout::install(QWidget* root)
 {
     auto* filter = new LayoutFilter(root);

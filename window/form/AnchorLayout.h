@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <Qt>
 
 class QWidget;
 
@@ -23,5 +24,8 @@ void install(QWidget* root);
 void relayout(QWidget* parent);
 
 QString alignOf(const QWidget* widget);
+
+// Whether an undocked widget holds its distance to that edge of its parent.
+bool holdsEdge(const QWidget* widget, Qt::Edge edge);
 
 } // namespace AnchorLayout

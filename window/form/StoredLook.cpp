@@ -66,13 +66,16 @@ void growToText(QWidget* widget)
 
 } // namespace
 
-void StoredLook::apply(QWidget* root)
+void StoredLook::applyFontsAndColours(QWidget* root)
 {
     applyTo(root);
-    const QList<QWidget*> widgets = root->findChildren<QWidget*>();
-    for (QWidget* widget : widgets)
+    for (QWidget* widget : root->findChildren<QWidget*>())
         applyTo(widget);
-    for (QWidget* widget : widgets) {
+}
+
+void StoredLook::fitTexts(QWidget* root)
+{
+    for (QWidget* widget : root->findChildren<QWidget*>()) {
         fitLabel(widget);
         if (auto* button = qobject_cast<QAbstractButton*>(widget))
             condenseToFit(button);

@@ -12,7 +12,12 @@ class QWidget;
 // Pixel measures grow by the desktop's text scale (TextScale): 1 at 96 DPI.
 namespace StoredLook {
 
-void apply(QWidget* root);
+// The fonts and colours.
+void applyFontsAndColours(QWidget* root);
+// Then the texts fitted: labels to their texts, a substitute face condensed
+// to its box, a scaled text's box grown to it. Apart from the fonts, so that
+// places can change in between.
+void fitTexts(QWidget* root);
 
 // Where the desktop asks for larger text, grows the stored places of every
 // widget below `root`, `root`'s size and its stored minimum (minOuterWidth,
