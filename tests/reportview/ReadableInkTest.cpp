@@ -44,8 +44,9 @@ TEST(ReadableInk, AColourTooFaintIsMovedInLightnessAwayFromItsGroundKeepingItsHu
         ASSERT_LT(ReadableInk::contrast(ink, ground), ReadableInk::kTextContrast);
         const QColor readable = ReadableInk::on(ink, ground);
         EXPECT_GE(ReadableInk::contrast(readable, ground), ReadableInk::kTextContrast);
-        if (ink.hslSaturation() > 0)
+        if (ink.hslSaturation() > 0) {
             EXPECT_NEAR(readable.hslHue(), ink.hslHue(), 2);
+        }
         EXPECT_EQ(readable.lightness() > ink.lightness(), m.lighter);
     }
 }

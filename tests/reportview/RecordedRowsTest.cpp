@@ -240,8 +240,9 @@ TEST(ReportColumns, FolderAndFileReportsSortByTheirOwnColumns)
     for (const auto& c : cases) {
         Key key = Key::Size;
         EXPECT_EQ(ReportRowOrder::keyOfColumn(c.fileList, c.column, key), c.has) << c.fileList << " " << c.column;
-        if (c.has)
+        if (c.has) {
             EXPECT_EQ(key, c.key) << c.fileList << " " << c.column;
+        }
     }
 }
 
@@ -429,8 +430,9 @@ TEST_F(RecordedRowsView, RowsWrittenWhileSortedGoToTheirPlaces)
         std::stable_sort(expected.begin() + 1, expected.end(), [&](const QString& a, const QString& b) {
             return std::find(bySize.begin(), bySize.end(), a) < std::find(bySize.begin(), bySize.end(), b);
         });
-        if (rows >= 2)
+        if (rows >= 2) {
             EXPECT_EQ(paths, expected) << "after row " << rows;
+        }
     });
     firstRun.replay(writer);
     EXPECT_EQ(shownPaths(), bySize);
