@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The walk benchmark, warm cache, interleaved runs: treeweigh-report
-# --all-levels (and --no-look-ahead) against du -sb on two trees:
+# --all-levels (and --no-look-ahead, and saving the scan plain, gzip- and
+# Zstandard-compressed) against du -sb on two trees:
 #  - about 300,000 files in 20,000 folders ($TREEWEIGH_FIXTURE, default /tmp/treeweigh-walk-fixture);
 #  - 300 folders of 1,000 empty folders each ($TREEWEIGH_DENSE_FIXTURE, default /tmp/treeweigh-dense-fixture).
 # Another treeweigh-report to compare (an earlier build) can be named in $TREEWEIGH_COMPARE.
@@ -13,10 +14,15 @@ dense=${TREEWEIGH_DENSE_FIXTURE:-/tmp/treeweigh-dense-fixture}
 bash scripts/build.sh build >/dev/null
 [ -d "$fixture" ] || build/bin/make-walk-fixture "$fixture"
 [ -d "$dense" ] || build/bin/make-walk-fixture --folders-only "$dense"
+scans=$(mktemp -d)
+trap 'rm -rf "$scans"' EXIT
 for tree in "$fixture" "$dense"; do
   echo "== $tree (load average: $(cut -d' ' -f1-3 /proc/loadavg))"
   commands=(-- du -sb "$tree" -- build/bin/treeweigh-report --all-levels "$tree"
-            -- build/bin/treeweigh-report --all-levels --no-look-ahead "$tree")
+            -- build/bin/treeweigh-report --all-levels --no-look-ahead "$tree"
+            -- build/bin/treeweigh-report --all-levels --save-scan="$scans/scan.json" "$tree"
+            -- build/bin/treeweigh-report --all-levels --save-scan="$scans/scan.json.gz" "$tree"
+            -- build/bin/treeweigh-report --all-levels --save-scan="$scans/scan.json.zst" "$tree")
   if [ -n "${TREEWEIGH_COMPARE:-}" ]; then
     commands+=(-- "$TREEWEIGH_COMPARE" --all-levels "$tree" -- "$TREEWEIGH_COMPARE" --all-levels --no-look-ahead "$tree")
   fi

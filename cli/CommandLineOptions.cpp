@@ -33,6 +33,8 @@ enum class OptionId {
     DiskUsage,
     Map,
     MapSize,
+    SaveScan,
+    FromScan,
     OneFileSystem = 'x',
     Help = 'h',
     Version = 'V',
@@ -78,6 +80,17 @@ constexpr OptionEntry kOptions[] = {
      "coloured by kind, folders by depth) into FILE.png; the report still goes to standard output"},
     {"map-size", OptionId::MapSize, "WxH",
      "the map's width and height in pixels, each 1 to 10000 (default 1600x1000)"},
+    {"save-scan", OptionId::SaveScan, "FILE",
+     "also save every entry the walk lists, with the sizes and links it read, to FILE as it walks, in ncdu's "
+     "JSON export format (which ncdu -f and gdu -f open); a FILE ending in .gz is gzip-compressed, one ending "
+     "in .zst Zstandard-compressed; - writes the scan to standard output in place of the report; a run that was "
+     "stopped or failed saves no FILE (one from before stays as it was), and on standard output its scan stops "
+     "without its closing bracket"},
+    {"from-scan", OptionId::FromScan, "FILE",
+     "take the entries from a scan file instead of the disk: one saved by --save-scan, or ncdu's or gdu's JSON "
+     "export (plain, gzip- or Zstandard-compressed, told by its first bytes; - reads standard input); every "
+     "mode, option and format works on it as on the disk; FOLDER is then optional: the scan's root, or a folder "
+     "below it given by its full path"},
     {"help", OptionId::Help, nullptr, "show this help and exit"},
     {"version", OptionId::Version, nullptr, "show the name and version and exit"},
 };
@@ -237,9 +250,13 @@ QString commandLineUsage()
                            "Exit status:\n"
                            "  0    the report is complete\n"
                            "  1    an error ended the run; standard output holds what was written so far\n"
-                           "       (or the map of --map could not be written: the report is complete)\n"
+                           "       (a --from-scan FILE found damaged as it was read ends the run so too;\n"
+                           "       or the map of --map or the scan of --save-scan could not be written:\n"
+                           "       the report is complete)\n"
                            "  2    wrong options (a bad exclude pattern, an exclude file that cannot be\n"
-                           "       read, is larger than 1 MiB or has a line longer than 8 KiB), or FOLDER\n"
+                           "       read, is larger than 1 MiB or has a line longer than 8 KiB, a scan\n"
+                           "       FILE that cannot be created, a --from-scan FILE that cannot be read or\n"
+                           "       is no scan, or a FOLDER that is not in it), or FOLDER\n"
                            "       is not a folder, or a relative FOLDER with a working folder that has no\n"
                            "       path, or too little memory to begin the walk\n"
                            "  3    the report is complete, but some folders or entries could not be read:\n"
@@ -349,6 +366,18 @@ ParsedCommandLine parseWords(const QByteArrayList& arguments, const WorkingFolde
                                    .arg(textOf(value)));
             options.mapFile = value;
             break;
+        case int(OptionId::SaveScan):
+            if (value.isEmpty())
+                return failure(QStringLiteral("--save-scan needs a FILE (or - for standard output)"));
+            options.scanFile = value;
+            break;
+        case int(OptionId::FromScan):
+            if (value.isEmpty())
+                return failure(QStringLiteral("--from-scan needs a FILE (or - for standard input)"));
+            if (!options.scanInputs.empty())
+                return failure(QStringLiteral("one --from-scan FILE at a time"));
+            options.scanInputs.push_back(value);
+            break;
         case int(OptionId::MapSize): {
             const auto mapSize = mapSizeFromText(value);
             if (!mapSize)
@@ -373,6 +402,11 @@ ParsedCommandLine parseWords(const QByteArrayList& arguments, const WorkingFolde
     for (const char* word : std::span(argv).subspan(std::size_t(optind), std::size_t(argc - optind)))
         folders << QByteArray(word);
 
+    if (folders.isEmpty() && !options.scanInputs.empty()) {
+        ParsedCommandLine result; // the scan's root, once it is read
+        result.options = options;
+        return result;
+    }
     if (folders.isEmpty())
         return failure(QStringLiteral("no FOLDER given"));
     if (folders.size() > 1)
@@ -381,6 +415,9 @@ ParsedCommandLine parseWords(const QByteArrayList& arguments, const WorkingFolde
     const QByteArray& folder = folders.front();
     if (folder.isEmpty())
         return failure(QStringLiteral("FOLDER is empty"));
+    if (!options.scanInputs.empty() && !folder.startsWith('/'))
+        return failure(QStringLiteral("with --from-scan, FOLDER is a folder of the scan by its full path, got '%1'")
+                           .arg(textOf(folder)));
     if (folder.startsWith('/')) {
         options.folder = cleanPath(folder);
     } else if (!workingFolder.path.isEmpty()) {

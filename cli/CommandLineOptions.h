@@ -37,6 +37,11 @@ struct CommandLineOptions {
     static constexpr int kMapSideLimit = 10000;
     QByteArray mapFile;
     QSize mapSize{1600, 1000};
+    // --save-scan: the file the run's listing is saved to (empty: none; "-": standard output).
+    QByteArray scanFile;
+    // --from-scan: the scan file the entries come from instead of the disk
+    // (none: the disk). `folder` may then be empty: the scan's root.
+    std::vector<QByteArray> scanInputs;
 };
 
 // The working folder, which makes a relative FOLDER absolute: its path, or

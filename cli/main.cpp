@@ -4,11 +4,20 @@
 #include "CommandLineOptions.h"
 #include "CommandLineView.h"
 #include "CsvReportFormat.h"
+#include "DiscardedDocument.h"
 #include "JsonReportFormat.h"
+#include "LevelTable.h"
 #include "MapPictureFile.h"
+#include "NcduJsonReader.h"
+#include "NcduJsonWriter.h"
 #include "NumberFormat.h"
+#include "ProgramIdentity.h"
 #include "RecordedReport.h"
+#include "RecordingFolderSource.h"
 #include "ScanErrors.h"
+#include "ScanFileError.h"
+#include "ScanFileFolderSource.h"
+#include "ScanOutputFile.h"
 #include "StderrText.h"
 #include "StreamDocument.h"
 #include "TreeWeighScan.h"
@@ -26,6 +35,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <limits.h>
 #include <new>
 #include <optional>
 #include <thread>
@@ -126,6 +137,21 @@ void printError(const QString& message)
     StderrText::writeLine(stderr, QStringLiteral("treeweigh-report: ") + message);
 }
 
+// No walk goes deeper than the level table's last level, in any mode: a
+// scan nested deeper is refused as the file's fault. (Short of it, a mode
+// that keeps fewer levels ends with the range error a walk would give.)
+constexpr std::size_t kDeepestScanFolder = TLevelTable::kLast;
+
+// Who saved a scan, on which host, and when the walk began.
+ScanMetadata scanMetadata()
+{
+    char host[HOST_NAME_MAX + 1] = {};
+    if (::gethostname(host, sizeof host - 1) != 0)
+        host[0] = '\0';
+    return ScanMetadata{"treeweigh-report", ProgramIdentity::kFileVersion, static_cast<std::int64_t>(std::time(nullptr)),
+                        host};
+}
+
 // The whole run; `walkBegun` is set once the report is begun, so that memory
 // running out before it counts as a usage error.
 int run(int argc, char* argv[], bool& walkBegun)
@@ -158,22 +184,55 @@ int run(int argc, char* argv[], bool& walkBegun)
         }
     }
 
-    struct stat st {};
-    const QString shownFolder = QString::fromUtf8(options.folder);
-    if (::stat(options.folder.constData(), &st) != 0) {
-        printError(QStringLiteral("%1: %2").arg(shownFolder, QString::fromLocal8Bit(std::strerror(errno))));
-        return 2;
+    // --from-scan: the scan is opened, and FOLDER found in it, before the walk.
+    std::optional<NcduJsonReader> scanInput;
+    if (!options.scanInputs.empty()) {
+        const std::string path = options.scanInputs.front().toStdString();
+        try {
+            scanInput.emplace(path, kDeepestScanFolder);
+            if (options.folder.isEmpty()) {
+                options.folder = QByteArray::fromStdString(scanInput->root().name);
+            } else if (path != "-") {
+                NcduJsonReader check(path, kDeepestScanFolder);
+                ScanFileFolderSource(check, nullptr).openStart((options.folder + '/').constData());
+            }
+        } catch (const ScanFileError& error) {
+            printError(QString::fromUtf8(error.what()));
+            return 2;
+        }
+    } else {
+        struct stat st {};
+        const QString shownFolder = QString::fromUtf8(options.folder);
+        if (::stat(options.folder.constData(), &st) != 0) {
+            printError(QStringLiteral("%1: %2").arg(shownFolder, QString::fromLocal8Bit(std::strerror(errno))));
+            return 2;
+        }
+        if (!S_ISDIR(st.st_mode)) {
+            printError(QStringLiteral("%1: not a folder").arg(shownFolder));
+            return 2;
+        }
     }
-    if (!S_ISDIR(st.st_mode)) {
-        printError(QStringLiteral("%1: not a folder").arg(shownFolder));
-        return 2;
+
+    // The scan file is opened once the words and FOLDER are known to be right.
+    std::unique_ptr<ScanOutput> scanOutput;
+    if (!options.scanFile.isEmpty()) {
+        ScanOutputFile opened = ScanOutputFile::open(options.scanFile.toStdString());
+        if (!opened.output) {
+            printError(QString::fromStdString(opened.error));
+            return 2;
+        }
+        scanOutput = std::move(opened.output);
     }
+    const bool scanOnStdout = options.scanFile == "-";
 
     static char outputBuffer[1 << 16];
     std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
 
     const NumberFormat numberFormat = NumberFormat::system();
-    StreamDocument document(stdout);
+    StreamDocument stdoutDocument(stdout);
+    DiscardedDocument discarded;
+    ReportDocument& document = scanOnStdout ? static_cast<ReportDocument&>(discarded) : stdoutDocument;
+    ReportByteStream& byteStream = scanOnStdout ? static_cast<ReportByteStream&>(discarded) : stdoutDocument;
     CommandLineView view(options, document, ::isatty(STDERR_FILENO) ? stderr : nullptr, numberFormat);
     TreeWeighScan scan(view, numberFormat);
     scan.setLookAhead(options.lookAhead);
@@ -182,10 +241,25 @@ int run(int argc, char* argv[], bool& walkBegun)
     std::optional<CsvReportFormat> csv;
     std::optional<JsonReportFormat> json;
     if (options.format == CommandLineOptions::Format::Csv)
-        scan.setReportFormats({&csv.emplace(document)});
+        scan.setReportFormats({&csv.emplace(byteStream)});
     else if (options.format == CommandLineOptions::Format::Json)
-        scan.setReportFormats({&json.emplace(document)});
+        scan.setReportFormats({&json.emplace(byteStream)});
     scan.setWalkOptions(options.walk);
+    // --from-scan: the scan's folders in the disk's place. --save-scan: every
+    // entry the walk lists goes to the scan as it is listed.
+    std::optional<NcduJsonWriter> scanWriter;
+    if (scanOutput)
+        scanWriter.emplace(*scanOutput, scanMetadata());
+    if (scanInput || scanWriter) {
+        scan.setFolderSourceWrapper(
+            [&scanInput, &scanWriter](std::unique_ptr<FolderSource> source, const WalkRules* rules) {
+                if (scanInput)
+                    source = std::make_unique<ScanFileFolderSource>(*scanInput, rules);
+                if (scanWriter)
+                    source = std::make_unique<RecordingFolderSource>(std::move(source), *scanWriter);
+                return source;
+            });
+    }
     // --map: the rows are kept as the run writes them, to draw the map from.
     std::optional<RecordedReport> recorded;
     if (!options.mapFile.isEmpty())
@@ -215,6 +289,20 @@ int run(int argc, char* argv[], bool& walkBegun)
         if (const QString error = MapPictureFile::write(options.mapFile, options.mapSize, *recorded); !error.isEmpty()) {
             printError(error);
             exitCode = 1;
+        }
+    }
+    // The scan is whole when the walk was. A stopped or failed run saves no
+    // file; on standard output its scan stops without its closing bracket.
+    if (scanWriter) {
+        const bool whole = exitCode == 0 && stopSignals.received() == 0;
+        if (whole)
+            scanWriter->finish();
+        if (const std::string error = scanWriter->close(); !error.empty()) {
+            printError(QString::fromStdString(error));
+            exitCode = exitCode == 0 ? 1 : exitCode;
+        } else if (!whole && !scanOnStdout) {
+            printError(QStringLiteral("the scan %1 was not saved: the walk did not finish")
+                           .arg(QString::fromUtf8(options.scanFile)));
         }
     }
     StderrText::writeLine(stderr, view.totalsLine());

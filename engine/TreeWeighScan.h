@@ -13,12 +13,15 @@
 #include <QByteArray>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 class ScanView;
+struct WalkRules;
 
 // One scan run, from the Start command to the closed report: the run's
 // settings and progress display (ScanRun.cpp), the walk and the per-level
@@ -54,6 +57,14 @@ public:
     // How they read ahead (the number of helpers; tests slow their reads down).
     // Which subfolders they read is the run's to decide.
     void setLookAheadTuning(LookAheadTuning tuning) { m_lookAheadTuning = std::move(tuning); }
+
+    // What the walk reads folders through: given the source that reads the
+    // disk and the walk's rules (none: everything is walked), the one to use
+    // instead (the same, one around it that keeps what it lists, or one in
+    // its place that follows the same rules). None: the disk's own.
+    using FolderSourceWrapper =
+        std::function<std::unique_ptr<FolderSource>(std::unique_ptr<FolderSource> disk, const WalkRules* rules)>;
+    void setFolderSourceWrapper(FolderSourceWrapper wrapper) { m_sourceWrapper = std::move(wrapper); }
 
     // What the next runs walk and how they size entries.
     void setWalkOptions(WalkOptions options) { m_walkOptions = std::move(options); }
@@ -104,6 +115,7 @@ private:
     const NumberFormat m_format;
     bool m_lookAheadEnabled = true;
     LookAheadTuning m_lookAheadTuning;
+    FolderSourceWrapper m_sourceWrapper;
     WalkOptions m_walkOptions;
     HardLinkedFiles m_hardLinkedFiles; // under diskUsage, the files counted so far in this run
     QByteArray m_startBytes; // the start folder as it is opened, ending with a slash

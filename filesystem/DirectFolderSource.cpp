@@ -27,6 +27,7 @@ public:
 
     int resourceError() const override { return m_listing.resourceError(); }
     int readError() const override { return m_listing.readError(); }
+    std::uint64_t device() const override { return m_listing.device(); }
 
 private:
     FolderListing m_listing;

@@ -22,6 +22,7 @@ public:
     std::unique_ptr<OpenFolder> openSubfolder() override;
     int resourceError() const override { return m_snapshot->listing.resourceError(); }
     int readError() const override { return m_snapshot->listing.readError(); }
+    std::uint64_t device() const override { return m_snapshot->listing.device(); }
 
 private:
     LookAheadReader& m_reader;

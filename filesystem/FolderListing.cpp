@@ -96,6 +96,7 @@ bool isAmongItsParents(int fd, int parentFd, std::uint32_t parents)
 
 FolderListing::FolderListing(const FolderLocation& where)
     : m_depth(where.depth)
+    , m_device(where.parentDevice)
 {
     const bool mayBeAnotherFileSystem = openFolder(where);
     if (where.rules)

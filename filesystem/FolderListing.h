@@ -39,6 +39,8 @@ public:
     int resourceError() const { return m_resourceError; }
     // The errno that kept this folder from being opened or listed whole, else 0.
     int readError() const { return m_readError; }
+    // The device the folder lies on (its parent's, where it was not opened).
+    dev_t device() const { return m_device; }
 
     // Where the subfolder `name` (one of this folder's entries, listed with
     // `inode`) is opened.

@@ -2,6 +2,7 @@
 
 #include "FolderEntry.h"
 
+#include <cstdint>
 #include <memory>
 
 // One folder open for the walk: its entries in the order the file system
@@ -23,4 +24,8 @@ public:
     // The errno that kept the folder from being opened or listed whole (a
     // permission, an I/O error), else 0. What was listed stands.
     virtual int readError() const = 0;
+
+    // The device the folder lies on: its own where it was opened, else its
+    // parent's (a folder that lists as empty because it could not be opened).
+    virtual std::uint64_t device() const = 0;
 };

@@ -14,6 +14,10 @@ packages=(
   # (qtbase_de.qm...), so that its dialogs speak the user's language too
   qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
   libgtest-dev
+  # scan files compressed as gzip and Zstandard (--save-scan FILE.gz, .zst)
+  zlib1g-dev libzstd-dev
+  # a test reads the saved scans back with ncdu, whose format they are in
+  ncdu
   xvfb xauth imagemagick
   # the window's frame tests run under their own Xvfb with this window manager
   openbox
@@ -23,7 +27,8 @@ packages=(
   # aliases claim Courier, Helvetica and Times, which the tests must survive
   fonts-urw-base35
   # the 32-bit x86 build, and an emulator for kernels that cannot run it
-  g++-multilib qt6-base-dev:i386 qt6-base-private-dev:i386 qt6-tools-dev:i386 libgtest-dev:i386 qemu-user
+  g++-multilib qt6-base-dev:i386 qt6-base-private-dev:i386 qt6-tools-dev:i386 libgtest-dev:i386
+  zlib1g-dev:i386 libzstd-dev:i386 qemu-user
   # the manual page of treeweigh-report (made from its --help), the Debian
   # packages (dpkg-shlibdeps) and their checks
   help2man dpkg-dev groff-base desktop-file-utils appstream lintian

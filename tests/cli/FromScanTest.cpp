@@ -1,0 +1,163 @@
+// treeweigh-report --from-scan: the report of a saved scan is the report of
+// the walk, byte for byte, in every mode and with every option; ncdu's own
+// export of the same tree gives the same report; a bad scan is refused
+// with the file and the place.
+
+#include "ReportProcess.h"
+#include "TempTree.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kFooter = "</table></body>\r\n";
+
+// A tree with what the options tell apart: sizes above and below the
+// thresholds, hard links, names that are no UTF-8, empty and nested folders.
+class FromScan : public ::testing::Test {
+protected:
+    TempTree tree;
+    void SetUp() override
+    {
+        tree.folder("Data");
+        tree.file("Data/a.txt", 2500);
+        tree.folder("Data/Docs");
+        tree.file("Data/Docs/r.doc", 150000000);
+        tree.file("Data/Docs/notes.txt", 999);
+        tree.folder("Data/Docs/Old");
+        tree.file("Data/Docs/Old/big.iso", 2000000000);
+        tree.file("Data/Docs/Old/caf\xc3\xa9 \"q\"", 30000);
+        tree.folder("Data/bad\xff");
+        tree.file("Data/bad\xff/x\xfe.bin", 120000000);
+        tree.folder("Data/Empty");
+        tree.symlink("Data/link", "Docs");
+        ASSERT_EQ(::link(tree.path("Data/Docs/r.doc").c_str(), tree.path("Data/again.doc").c_str()), 0);
+        // Blocks on disk for --disk-usage: a file that is written, not sparse.
+        std::ofstream(tree.path("Data/Docs/written.dat")) << std::string(70000, 'w');
+    }
+    std::string data() const { return tree.path("Data"); }
+};
+
+std::vector<std::string> with(std::vector<std::string> words, const std::vector<std::string>& more)
+{
+    words.insert(words.end(), more.begin(), more.end());
+    return words;
+}
+
+} // namespace
+
+TEST_F(FromScan, TheReportOfASavedScanIsTheWalksInEveryModeAndOption)
+{
+    const std::string scan = tree.path("whole.json.zst");
+    const ProcessResult saved = runReport({"--save-scan=" + scan, data()});
+    ASSERT_EQ(saved.exitCode, 0) << saved.err;
+
+    const std::vector<std::vector<std::string>> modes = {
+        {}, {"--mode", "files-over", "--size", "0,05"}, {"--mode", "folders-over", "--size", "0"}};
+    const std::vector<std::vector<std::string>> levels = {{"--top-level-only"}, {"--all-levels"}};
+    const std::vector<std::vector<std::string>> options = {
+        {}, {"--debug"}, {"--disk-usage"}, {"--no-cascade"}, {"--exclude", "*.txt"},
+        {"--exclude", "./Docs/Old", "-x"}, {"--format", "csv"}, {"--format", "json", "--disk-usage"}};
+    for (const auto& mode : modes) {
+        for (const auto& level : levels) {
+            for (const auto& option : options) {
+                const std::vector<std::string> words = with(with(mode, level), option);
+                std::string shown;
+                for (const std::string& w : words)
+                    shown += w + " ";
+                const ProcessResult walked = runReport(with(words, {data()}));
+                const ProcessResult fromScan = runReport(with(words, {"--from-scan=" + scan}));
+                EXPECT_EQ(fromScan.exitCode, walked.exitCode) << shown << fromScan.err;
+                EXPECT_EQ(fromScan.out, walked.out) << shown;
+                EXPECT_EQ(fromScan.err, walked.err) << shown;
+            }
+        }
+    }
+    // A scan saved with the options it is read with: the same again.
+    const std::vector<std::string> narrowed = {"--all-levels", "--exclude", "*.iso", "--disk-usage"};
+    ASSERT_EQ(runReport(with(narrowed, {"--save-scan=" + tree.path("narrow.json"), data()})).exitCode, 0);
+    EXPECT_EQ(runReport(with(narrowed, {"--from-scan=" + tree.path("narrow.json")})).out,
+              runReport(with(narrowed, {data()})).out);
+    // FOLDER inside the scan: the report of that folder's walk.
+    for (const std::string below : {"/Docs", "/Docs/Old/", "/bad\xff"}) {
+        const ProcessResult walked = runReport({"--all-levels", data() + below});
+        const ProcessResult fromScan = runReport({"--all-levels", "--from-scan=" + scan, data() + below});
+        EXPECT_EQ(fromScan.exitCode, 0) << fromScan.err;
+        EXPECT_EQ(fromScan.out, walked.out) << below;
+        EXPECT_EQ(fromScan.err, walked.err) << below;
+    }
+}
+
+TEST_F(FromScan, NcdusOwnExportGivesTheSameReport)
+{
+    if (std::system("command -v ncdu >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "ncdu is not installed (scripts/install-deps.sh installs it)";
+    const std::string exported = tree.path("ncdu.json");
+    ASSERT_EQ(std::system(("ncdu -q -o '" + exported + "' '" + data() + "' >/dev/null 2>&1").c_str()), 0);
+    // ncdu gives folders their own blocks; the walk counts them 0 bytes, and
+    // so does a scan read back: where the rules agree, the reports do.
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{}, {"--all-levels"}, {"--all-levels", "--disk-usage"},
+          {"--mode", "files-over", "--size", "0"}}) {
+        const ProcessResult walked = runReport(with(words, {data()}));
+        const ProcessResult fromNcdu = runReport(with(words, {"--from-scan=" + exported}));
+        EXPECT_EQ(fromNcdu.exitCode, 0) << fromNcdu.err;
+        EXPECT_EQ(fromNcdu.out, walked.out);
+        EXPECT_EQ(fromNcdu.err, walked.err);
+    }
+}
+
+TEST_F(FromScan, ABadScanIsRefusedBeforeTheWalkOrEndsItWithThePlace)
+{
+    const std::string scan = tree.path("whole.json");
+    ASSERT_EQ(runReport({"--save-scan=" + scan, data()}).exitCode, 0);
+    std::string text;
+    {
+        std::ifstream in(scan, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // The head is read before the walk: nothing on stdout, exit 2.
+    std::ofstream(tree.path("version.json")) << "[1,9" << text.substr(4);
+    const ProcessResult version = runReport({"--from-scan=" + tree.path("version.json")});
+    EXPECT_EQ(version.exitCode, 2);
+    EXPECT_EQ(version.out, "");
+    EXPECT_EQ(version.err, "treeweigh-report: " + tree.path("version.json")
+                               + ": at byte 4: version [1,9] is not one this tool reads ([1,0] to [1,2])\n");
+    const ProcessResult missing = runReport({"--from-scan=" + tree.path("none.json")});
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_EQ(missing.err, "treeweigh-report: " + tree.path("none.json") + ": No such file or directory\n");
+    const ProcessResult elsewhere = runReport({"--from-scan=" + scan, "/elsewhere"});
+    EXPECT_EQ(elsewhere.exitCode, 2);
+    EXPECT_NE(elsewhere.err.find(": the folder /elsewhere is not in the scan, whose root is " + data()),
+              std::string::npos)
+        << elsewhere.err;
+    const ProcessResult relative = runReport({"--from-scan=" + scan, "Data"});
+    EXPECT_EQ(relative.exitCode, 2);
+    EXPECT_NE(relative.err.find("with --from-scan, FOLDER is a folder of the scan by its full path"),
+              std::string::npos);
+    EXPECT_EQ(runReport({"--from-scan=" + scan, "--from-scan=" + scan}).exitCode, 2);
+
+    // Cut short: found as it is read, the report is left without its end and the run exits 1.
+    std::ofstream(tree.path("cut.json")) << text.substr(0, text.size() - 40);
+    const ProcessResult cut = runReport({"--all-levels", "--from-scan=" + tree.path("cut.json")});
+    EXPECT_EQ(cut.exitCode, 1);
+    EXPECT_TRUE(cut.out.starts_with("<head>"));
+    EXPECT_FALSE(cut.out.ends_with(kFooter)) << "no report that looks complete";
+    EXPECT_NE(cut.err.find("treeweigh-report: " + tree.path("cut.json") + ": at byte "), std::string::npos) << cut.err;
+
+    // A scan read from standard input, and saved again: the same scan.
+    const ProcessResult piped = runReport({"--from-scan=-", "--save-scan=-"}, {}, [scan] {
+        std::FILE* in = std::fopen(scan.c_str(), "rb");
+        ::dup2(::fileno(in), STDIN_FILENO);
+    });
+    EXPECT_EQ(piped.exitCode, 0) << piped.err;
+    EXPECT_EQ(piped.out.substr(piped.out.find('\n')), text.substr(text.find('\n')));
+}
