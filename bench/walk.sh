@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The walk benchmark, warm cache, interleaved runs: treeweigh-report
 # --all-levels (and --no-look-ahead, and saving the scan plain, gzip- and
-# Zstandard-compressed) against du -sb on two trees:
+# Zstandard-compressed) against du -sb on two trees; then the report of the
+# first tree from its saved scan against its walk:
 #  - about 300,000 files in 20,000 folders ($TREEWEIGH_FIXTURE, default /tmp/treeweigh-walk-fixture);
 #  - 300 folders of 1,000 empty folders each ($TREEWEIGH_DENSE_FIXTURE, default /tmp/treeweigh-dense-fixture).
 # Another treeweigh-report to compare (an earlier build) can be named in $TREEWEIGH_COMPARE.
@@ -29,3 +30,19 @@ for tree in "$fixture" "$dense"; do
   build/bin/bench-walk "$runs" "${commands[@]}"
   echo "   (load average after: $(cut -d' ' -f1-3 /proc/loadavg))"
 done
+
+# The report of a saved scan against the walk of the tree it was made of,
+# and what the scan takes per entry.
+echo "== $fixture from its scan (load average: $(cut -d' ' -f1-3 /proc/loadavg))"
+for suffix in "" .gz .zst; do
+  build/bin/treeweigh-report --save-scan="$scans/fixture.json$suffix" "$fixture" >/dev/null 2>&1
+done
+entries=$(grep -c '"name"' "$scans/fixture.json")
+for suffix in "" .gz .zst; do
+  size=$(stat -c %s "$scans/fixture.json$suffix")
+  echo "   scan$suffix: $size bytes, $((size / entries)).$(( (size * 10 / entries) % 10 )) bytes per entry ($entries entries)"
+done
+build/bin/bench-walk "$runs" -- build/bin/treeweigh-report --all-levels "$fixture" \
+  -- build/bin/treeweigh-report --all-levels --from-scan="$scans/fixture.json" \
+  -- build/bin/treeweigh-report --all-levels --from-scan="$scans/fixture.json.zst"
+echo "   (load average after: $(cut -d' ' -f1-3 /proc/loadavg))"

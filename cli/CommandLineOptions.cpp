@@ -90,7 +90,8 @@ constexpr OptionEntry kOptions[] = {
      "take the entries from a scan file instead of the disk: one saved by --save-scan, or ncdu's or gdu's JSON "
      "export (plain, gzip- or Zstandard-compressed, told by its first bytes; - reads standard input); every "
      "mode, option and format works on it as on the disk; FOLDER is then optional: the scan's root, or a folder "
-     "below it given by its full path"},
+     "below it given by its full path; given more than once, the scans make one report under a folder of their "
+     "own, each scan's root a folder named by its host and path (web1:/srv), and FOLDER is not given"},
     {"help", OptionId::Help, nullptr, "show this help and exit"},
     {"version", OptionId::Version, nullptr, "show the name and version and exit"},
 };
@@ -374,8 +375,6 @@ ParsedCommandLine parseWords(const QByteArrayList& arguments, const WorkingFolde
         case int(OptionId::FromScan):
             if (value.isEmpty())
                 return failure(QStringLiteral("--from-scan needs a FILE (or - for standard input)"));
-            if (!options.scanInputs.empty())
-                return failure(QStringLiteral("one --from-scan FILE at a time"));
             options.scanInputs.push_back(value);
             break;
         case int(OptionId::MapSize): {
@@ -402,6 +401,8 @@ ParsedCommandLine parseWords(const QByteArrayList& arguments, const WorkingFolde
     for (const char* word : std::span(argv).subspan(std::size_t(optind), std::size_t(argc - optind)))
         folders << QByteArray(word);
 
+    if (options.scanInputs.size() > 1 && !options.scanFile.isEmpty())
+        return failure(QStringLiteral("several --from-scan files are not saved as one scan: save each scan on its own"));
     if (folders.isEmpty() && !options.scanInputs.empty()) {
         ParsedCommandLine result; // the scan's root, once it is read
         result.options = options;
@@ -415,6 +416,8 @@ ParsedCommandLine parseWords(const QByteArrayList& arguments, const WorkingFolde
     const QByteArray& folder = folders.front();
     if (folder.isEmpty())
         return failure(QStringLiteral("FOLDER is empty"));
+    if (options.scanInputs.size() > 1)
+        return failure(QStringLiteral("with several --from-scan files the report is of them all: no FOLDER"));
     if (!options.scanInputs.empty() && !folder.startsWith('/'))
         return failure(QStringLiteral("with --from-scan, FOLDER is a folder of the scan by its full path, got '%1'")
                            .arg(textOf(folder)));

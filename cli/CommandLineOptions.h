@@ -39,8 +39,9 @@ struct CommandLineOptions {
     QSize mapSize{1600, 1000};
     // --save-scan: the file the run's listing is saved to (empty: none; "-": standard output).
     QByteArray scanFile;
-    // --from-scan: the scan file the entries come from instead of the disk
-    // (none: the disk). `folder` may then be empty: the scan's root.
+    // --from-scan: the scan files the entries come from instead of the disk
+    // (none: the disk). `folder` may then be empty: the scan's root, or with
+    // several scans the folder that holds them.
     std::vector<QByteArray> scanInputs;
 };
 

@@ -8,6 +8,7 @@
 #include "JsonReportFormat.h"
 #include "LevelTable.h"
 #include "MapPictureFile.h"
+#include "MergedScansFolderSource.h"
 #include "NcduJsonReader.h"
 #include "NcduJsonWriter.h"
 #include "NumberFormat.h"
@@ -142,6 +143,30 @@ void printError(const QString& message)
 // that keeps fewer levels ends with the range error a walk would give.)
 constexpr std::size_t kDeepestScanFolder = TLevelTable::kLast;
 
+std::vector<NcduJsonReader*> readersOf(const std::vector<std::unique_ptr<NcduJsonReader>>& owned)
+{
+    std::vector<NcduJsonReader*> readers;
+    for (const auto& reader : owned)
+        readers.push_back(reader.get());
+    return readers;
+}
+
+// Two scans of one host and folder would be two folders of one name: why
+// they cannot be read together, or an empty text.
+QString sameLabels(const std::vector<std::unique_ptr<NcduJsonReader>>& readers)
+{
+    for (std::size_t i = 0; i < readers.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            const std::string label = MergedScansFolderSource::labelOf(*readers[i]);
+            if (label == MergedScansFolderSource::labelOf(*readers[j]))
+                return QStringLiteral("%1 and %2 are both scans of %3: read them one at a time")
+                    .arg(QString::fromStdString(readers[j]->fileName()), QString::fromStdString(readers[i]->fileName()),
+                         QString::fromStdString(label));
+        }
+    }
+    return {};
+}
+
 // Who saved a scan, on which host, and when the walk began.
 ScanMetadata scanMetadata()
 {
@@ -184,14 +209,21 @@ int run(int argc, char* argv[], bool& walkBegun)
         }
     }
 
-    // --from-scan: the scan is opened, and FOLDER found in it, before the walk.
-    std::optional<NcduJsonReader> scanInput;
+    // --from-scan: the scans are opened, and FOLDER found in one, before the walk.
+    std::vector<std::unique_ptr<NcduJsonReader>> scanInputs;
     if (!options.scanInputs.empty()) {
-        const std::string path = options.scanInputs.front().toStdString();
         try {
-            scanInput.emplace(path, kDeepestScanFolder);
-            if (options.folder.isEmpty()) {
-                options.folder = QByteArray::fromStdString(scanInput->root().name);
+            for (const QByteArray& file : options.scanInputs)
+                scanInputs.push_back(std::make_unique<NcduJsonReader>(file.toStdString(), kDeepestScanFolder));
+            const std::string path = options.scanInputs.front().toStdString();
+            if (scanInputs.size() > 1) {
+                if (const QString clash = sameLabels(scanInputs); !clash.isEmpty()) {
+                    printError(clash);
+                    return 2;
+                }
+                options.folder = QByteArray::number(qsizetype(scanInputs.size())) + " scans";
+            } else if (options.folder.isEmpty()) {
+                options.folder = QByteArray::fromStdString(scanInputs.front()->root().name);
             } else if (path != "-") {
                 NcduJsonReader check(path, kDeepestScanFolder);
                 ScanFileFolderSource(check, nullptr).openStart((options.folder + '/').constData());
@@ -250,11 +282,13 @@ int run(int argc, char* argv[], bool& walkBegun)
     std::optional<NcduJsonWriter> scanWriter;
     if (scanOutput)
         scanWriter.emplace(*scanOutput, scanMetadata());
-    if (scanInput || scanWriter) {
+    if (!scanInputs.empty() || scanWriter) {
         scan.setFolderSourceWrapper(
-            [&scanInput, &scanWriter](std::unique_ptr<FolderSource> source, const WalkRules* rules) {
-                if (scanInput)
-                    source = std::make_unique<ScanFileFolderSource>(*scanInput, rules);
+            [&scanInputs, &scanWriter](std::unique_ptr<FolderSource> source, const WalkRules* rules) {
+                if (scanInputs.size() == 1)
+                    source = std::make_unique<ScanFileFolderSource>(*scanInputs.front(), rules);
+                else if (!scanInputs.empty())
+                    source = std::make_unique<MergedScansFolderSource>(readersOf(scanInputs), rules);
                 if (scanWriter)
                     source = std::make_unique<RecordingFolderSource>(std::move(source), *scanWriter);
                 return source;

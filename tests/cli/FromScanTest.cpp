@@ -161,3 +161,74 @@ TEST_F(FromScan, ABadScanIsRefusedBeforeTheWalkOrEndsItWithThePlace)
     EXPECT_EQ(piped.exitCode, 0) << piped.err;
     EXPECT_EQ(piped.out.substr(piped.out.find('\n')), text.substr(text.find('\n')));
 }
+
+namespace {
+
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+        start = end == std::string::npos ? text.size() : end + 1;
+    }
+    return lines;
+}
+
+// A folder row of the CSV report moved one level down, below the folder `label`.
+std::string below(const std::string& row, const std::string& label)
+{
+    // kind,size_kB,level,files,folders,path,...
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (std::size_t comma; (comma = row.find(',', start)) != std::string::npos; start = comma + 1)
+        fields.push_back(row.substr(start, comma - start));
+    fields.push_back(row.substr(start));
+    fields[2] = std::to_string(std::stoi(fields[2]) + 1);
+    fields[5] = "./" + label + "/" + fields[5].substr(2);
+    std::string moved;
+    for (const std::string& field : fields)
+        moved += (moved.empty() ? "" : ",") + field;
+    return moved;
+}
+
+} // namespace
+
+TEST_F(FromScan, SeveralScansMakeOneReportWhoseTotalsAddUp)
+{
+    const std::string docs = tree.path("docs.json");
+    const std::string bad = tree.path("bad.json.gz");
+    ASSERT_EQ(runReport({"--save-scan=" + docs, data() + "/Docs"}).exitCode, 0);
+    ASSERT_EQ(runReport({"--save-scan=" + bad, data() + "/bad\xff"}).exitCode, 0);
+    char host[256] = {};
+    ::gethostname(host, sizeof host - 1);
+
+    const std::vector<std::string> csv = {"--format", "csv", "--all-levels"};
+    const std::vector<std::string> docsRows = linesOf(runReport(with(csv, {data() + "/Docs"})).out);
+    const std::vector<std::string> badRows = linesOf(runReport(with(csv, {data() + "/bad\xff"})).out);
+    const ProcessResult merged = runReport(with(csv, {"--from-scan=" + docs, "--from-scan=" + bad}));
+    ASSERT_EQ(merged.exitCode, 0) << merged.err;
+
+    // Each scan's rows, one level down under its host and folder, then the folder that holds them.
+    std::vector<std::string> expected = {docsRows.front()};
+    for (const auto& [rows, root] : {std::pair{&docsRows, data() + "/Docs"}, std::pair{&badRows, data() + "/bad\xff"}})
+        for (std::size_t i = 1; i + 1 < rows->size(); ++i)
+            expected.push_back(below((*rows)[i], std::string(host) + ":" + root));
+    // The folder of the scans holds no file of its own; the totals are the two scans' together.
+    expected.push_back("folder,0,1,0,2,./,,,");
+    expected.push_back("totals,2270100,,6,3,,,,complete");
+    EXPECT_EQ(linesOf(merged.out), expected);
+    EXPECT_EQ(merged.err, "Folders: 3, Files: 6, Total MB: 2,270.100\n");
+
+    // The same scans, each named once only; FOLDER and --save-scan are not for several.
+    const ProcessResult twice = runReport({"--from-scan=" + docs, "--from-scan=" + docs});
+    EXPECT_EQ(twice.exitCode, 2);
+    EXPECT_EQ(twice.err, "treeweigh-report: " + docs + " and " + docs + " are both scans of " + host + ":" + data()
+                             + "/Docs: read them one at a time\n");
+    EXPECT_EQ(runReport({"--from-scan=" + docs, "--from-scan=" + bad, data()}).exitCode, 2);
+    EXPECT_EQ(runReport({"--from-scan=" + docs, "--from-scan=" + bad, "--save-scan=-"}).exitCode, 2);
+}
