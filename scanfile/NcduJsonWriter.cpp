@@ -1,5 +1,6 @@
 #include "NcduJsonWriter.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -7,21 +8,31 @@ namespace {
 constexpr std::size_t kBufferSize = 1 << 16;
 constexpr char kHex[] = "0123456789abcdef";
 
+bool needsEscape(char c)
+{
+    return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
+}
+
 void appendString(std::string& out, std::string_view text)
 {
     out.push_back('"');
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
+    // Names seldom hold a character to escape: the runs between go in whole.
+    while (!text.empty()) {
+        const auto special = std::find_if(text.begin(), text.end(), needsEscape);
+        out.append(text.begin(), special);
+        if (special == text.end())
+            break;
+        const char c = *special;
         if (c == '"' || c == '\\') {
             out.push_back('\\');
             out.push_back(c);
-        } else if (byte < 0x20) {
+        } else {
+            const auto byte = static_cast<unsigned char>(c);
             out.append("\\u00");
             out.push_back(kHex[byte >> 4]);
             out.push_back(kHex[byte & 0xf]);
-        } else {
-            out.push_back(c);
         }
+        text.remove_prefix(static_cast<std::size_t>(special - text.begin()) + 1);
     }
     out.push_back('"');
 }

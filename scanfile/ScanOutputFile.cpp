@@ -1,5 +1,6 @@
 #include "ScanOutputFile.h"
 
+#include "BackgroundScanOutput.h"
 #include "GzipScanOutput.h"
 #include "PlainScanOutput.h"
 #include "ZstdScanOutput.h"
@@ -81,14 +82,20 @@ FileDescriptorOutput targetOf(const std::string& path, std::string& error)
 ScanOutputFile ScanOutputFile::open(const std::string& path)
 {
     if (path == "-")
-        return {std::make_unique<PlainScanOutput>(FileDescriptorOutput(STDOUT_FILENO, "on standard output", false)), {}};
+        return {std::make_unique<BackgroundScanOutput>(std::make_unique<PlainScanOutput>(
+                    FileDescriptorOutput(STDOUT_FILENO, "on standard output", false))),
+                {}};
     std::string error;
     FileDescriptorOutput file = targetOf(path, error);
     if (!error.empty())
         return {nullptr, error};
+    // Compressed and written on a thread of their own, beside the walk.
+    std::unique_ptr<ScanOutput> output;
     if (endsWith(path, ".gz"))
-        return {std::make_unique<GzipScanOutput>(std::move(file)), {}};
-    if (endsWith(path, ".zst"))
-        return {std::make_unique<ZstdScanOutput>(std::move(file)), {}};
-    return {std::make_unique<PlainScanOutput>(std::move(file)), {}};
+        output = std::make_unique<GzipScanOutput>(std::move(file));
+    else if (endsWith(path, ".zst"))
+        output = std::make_unique<ZstdScanOutput>(std::move(file));
+    else
+        output = std::make_unique<PlainScanOutput>(std::move(file));
+    return {std::make_unique<BackgroundScanOutput>(std::move(output)), {}};
 }
