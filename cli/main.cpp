@@ -40,7 +40,9 @@
 #include <limits.h>
 #include <new>
 #include <optional>
+#include <string>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -60,8 +62,11 @@ namespace {
 // the second signal is to end now.
 class StopSignals {
 public:
-    StopSignals()
+    // `unfinished`: a file the run writes in place of another until it is
+    // whole (the scan of --save-scan), which a second signal removes; or "".
+    explicit StopSignals(std::string unfinished)
         : m_stderrShowsProgress(::isatty(STDERR_FILENO) != 0)
+        , m_unfinished(std::move(unfinished))
     {
         sigemptyset(&m_set);
         for (const int stopSignal : {SIGINT, SIGTERM, SIGHUP})
@@ -110,6 +115,8 @@ private:
         if (m_stderrShowsProgress)
             writeAll(kClear, sizeof kClear - 1);
         writeAll(kLine, sizeof kLine - 1);
+        if (!m_unfinished.empty())
+            ::unlink(m_unfinished.c_str());
         ::_exit(128 + stopSignal);
     }
 
@@ -127,6 +134,7 @@ private:
     }
 
     const bool m_stderrShowsProgress;
+    const std::string m_unfinished;
     sigset_t m_set{};
     std::atomic<int> m_received = 0;
     std::atomic<bool> m_closing = false;
@@ -247,6 +255,7 @@ int run(int argc, char* argv[], bool& walkBegun)
 
     // The scan file is opened once the words and FOLDER are known to be right.
     std::unique_ptr<ScanOutput> scanOutput;
+    std::string scanTemporary;
     if (!options.scanFile.isEmpty()) {
         ScanOutputFile opened = ScanOutputFile::open(options.scanFile.toStdString());
         if (!opened.output) {
@@ -254,6 +263,7 @@ int run(int argc, char* argv[], bool& walkBegun)
             return 2;
         }
         scanOutput = std::move(opened.output);
+        scanTemporary = opened.temporary;
     }
     const bool scanOnStdout = options.scanFile == "-";
 
@@ -300,7 +310,7 @@ int run(int argc, char* argv[], bool& walkBegun)
         scan.setRowRecorder(&recorded.emplace());
     // Until here a signal ends the program at once, with nothing written; from
     // here on the report is begun, and a signal completes it.
-    StopSignals stopSignals;
+    StopSignals stopSignals(scanTemporary);
     view.setAbortSource([&stopSignals] { return stopSignals.requested(); }, [&scan] { scan.requestAbort(); });
 
     int exitCode = 0;

@@ -54,7 +54,7 @@ int createBeside(const std::string& target, std::string& temporary)
     return fd;
 }
 
-FileDescriptorOutput targetOf(const std::string& path, std::string& error)
+FileDescriptorOutput targetOf(const std::string& path, std::string& error, std::string& temporary)
 {
     struct stat st {};
     const bool exists = ::stat(path.c_str(), &st) == 0;
@@ -70,7 +70,6 @@ FileDescriptorOutput targetOf(const std::string& path, std::string& error)
         return FileDescriptorOutput(fd, path, fd >= 0);
     }
     const std::string target = exists ? resolved(path) : path;
-    std::string temporary;
     const int fd = createBeside(target, temporary);
     if (fd < 0)
         error = failure(path, errno);
@@ -84,11 +83,13 @@ ScanOutputFile ScanOutputFile::open(const std::string& path)
     if (path == "-")
         return {std::make_unique<BackgroundScanOutput>(std::make_unique<PlainScanOutput>(
                     FileDescriptorOutput(STDOUT_FILENO, "on standard output", false))),
+                {},
                 {}};
     std::string error;
-    FileDescriptorOutput file = targetOf(path, error);
+    std::string temporary;
+    FileDescriptorOutput file = targetOf(path, error, temporary);
     if (!error.empty())
-        return {nullptr, error};
+        return {nullptr, error, {}};
     // Compressed and written on a thread of their own, beside the walk.
     std::unique_ptr<ScanOutput> output;
     if (endsWith(path, ".gz"))
@@ -97,5 +98,5 @@ ScanOutputFile ScanOutputFile::open(const std::string& path)
         output = std::make_unique<ZstdScanOutput>(std::move(file));
     else
         output = std::make_unique<PlainScanOutput>(std::move(file));
-    return {std::make_unique<BackgroundScanOutput>(std::move(output)), {}};
+    return {std::make_unique<BackgroundScanOutput>(std::move(output)), {}, temporary};
 }

@@ -14,6 +14,9 @@
 struct ScanOutputFile {
     std::unique_ptr<ScanOutput> output; // null: see `error`
     std::string error;
+    // The file written until the scan is whole, renamed over the name then
+    // (empty: the name is written as it is).
+    std::string temporary;
 
     static ScanOutputFile open(const std::string& path);
 };

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -156,6 +157,20 @@ TEST_F(SaveScan, AStoppedRunSavesNoFileAndLeavesTheOldOne)
     EXPECT_NE(r.err.find("treeweigh-report: the scan " + scan + " was not saved: the walk did not finish\n"),
               std::string::npos)
         << r.err;
+
+    // A second signal ends the tool at once: still the old file, and no temporary one beside it.
+    const ProcessResult twice = runReport({"--all-levels", "--save-scan=" + scan, tree.path("wide")}, [](pid_t pid, int out) {
+        pollfd p{out, POLLIN, 0};
+        ::poll(&p, 1, 10000);
+        ::kill(pid, SIGINT);
+        waitUntilSignalTaken(pid, SIGINT);
+        ::kill(pid, SIGINT); // the tool waits on the full pipe: the second ends it
+    });
+    EXPECT_EQ(twice.exitCode, 128 + SIGINT) << twice.err;
+    EXPECT_NE(twice.err.find("stopped by a second signal"), std::string::npos) << twice.err;
+    EXPECT_EQ(readFile(scan), "the scan from before");
+    for (const auto& entry : std::filesystem::directory_iterator(tree.root()))
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".wide.json")) << entry.path();
 
     // On stdout the scan cannot be taken back: it stops without its closing bracket.
     const ProcessResult onStdout = runReport({"--save-scan=-", tree.path("wide")}, [](pid_t pid, int out) {
