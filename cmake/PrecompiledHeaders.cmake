@@ -11,7 +11,22 @@
 # The sources see the precompiled headers whether they include them or not;
 # a tree built with TREEWEIGH_PRECOMPILE_HEADERS=OFF (scripts/test.sh's
 # 32-bit tree) keeps showing a missing #include.
-option(TREEWEIGH_PRECOMPILE_HEADERS "Precompile the Qt, standard and GoogleTest headers most sources include" ON)
+#
+# They save a quarter of the compile time, but each family's header is made
+# before any source of the family compiles, and meanwhile the other cores
+# wait: on a machine of few cores the saving wins (the release tree on 2
+# cores: 233 s against 307 s; 4 cores: 123 s against 156 s; 7 cores: 85 s
+# against 92 s), on one of many the waiting does (15 cores: 61 s against
+# 49 s). So they are on by default where the machine that configures has
+# at most 8 cores.
+cmake_host_system_information(RESULT treeweigh_cores QUERY NUMBER_OF_LOGICAL_CORES)
+if(treeweigh_cores GREATER 8)
+  set(treeweigh_pch_default OFF)
+else()
+  set(treeweigh_pch_default ON)
+endif()
+option(TREEWEIGH_PRECOMPILE_HEADERS "Precompile the Qt, standard and GoogleTest headers most sources include"
+  ${treeweigh_pch_default})
 
 if(TREEWEIGH_PRECOMPILE_HEADERS)
   add_compile_options(-Winvalid-pch)

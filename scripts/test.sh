@@ -28,23 +28,43 @@ trap summary EXIT
 
 timed "install-deps" bash scripts/install-deps.sh
 
+# The tests run as many at a time as the machine has cores: each test has
+# its own temporary folders, X server and bus, so none waits on another.
+jobs=$(nproc)
+
 timed "release build" bash scripts/build.sh build
-timed "release tests" ctest --test-dir build --output-on-failure -j2
+timed "release tests" ctest --test-dir build --output-on-failure -j"$jobs"
 
 # The benchmarks compile in the release tree; the others leave them out.
 timed "ASan+UBSan build" bash scripts/build.sh build-asan -DTREEWEIGH_SANITIZE=ON -DTREEWEIGH_BENCHMARKS=OFF
 timed "ASan+UBSan tests" env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j2
+  ctest --test-dir build-asan --output-on-failure -j"$jobs"
 
 # The engine's and the look-ahead's threads under ThreadSanitizer.
 tsan_build() {
   cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTREEWEIGH_SANITIZE_THREAD=ON >/dev/null
   cmake --build build-tsan --target filesystem_tests engine_tests cli_tests treeweigh-report
 }
+# The three suites at once, each into a log of its own shown when it ends;
+# any that fails fails the step.
 tsan_tests() {
-  TSAN_OPTIONS=halt_on_error=1 build-tsan/bin/filesystem_tests
-  TSAN_OPTIONS=halt_on_error=1 build-tsan/bin/engine_tests
-  TSAN_OPTIONS=halt_on_error=1 build-tsan/bin/cli_tests
+  local suite failed=0 pids=() logs
+  logs=$(mktemp -d)
+  for suite in filesystem_tests engine_tests cli_tests; do
+    TSAN_OPTIONS=halt_on_error=1 build-tsan/bin/$suite >"$logs/$suite" 2>&1 &
+    pids+=($!)
+  done
+  for suite in 0 1 2; do
+    wait "${pids[$suite]}" || failed=1
+  done
+  for suite in filesystem_tests engine_tests cli_tests; do
+    tail -n 3 "$logs/$suite"
+  done
+  if [ "$failed" -ne 0 ]; then
+    cat "$logs"/*
+  fi
+  rm -rf "$logs"
+  return "$failed"
 }
 timed "TSan build" tsan_build
 timed "TSan tests" tsan_tests
@@ -53,7 +73,7 @@ timed "TSan tests" tsan_tests
 # a source that misses an #include still fails to compile.
 timed "i386 build" bash scripts/build.sh build-i386 -DCMAKE_TOOLCHAIN_FILE=cmake/i386-linux-gnu.cmake \
   -DTREEWEIGH_BENCHMARKS=OFF -DTREEWEIGH_PRECOMPILE_HEADERS=OFF
-timed "i386 tests" ctest --test-dir build-i386 --output-on-failure -j2
+timed "i386 tests" ctest --test-dir build-i386 --output-on-failure -j"$jobs"
 
 # The packages from build/ and build-i386/ as they are, checked.
 timed "packages" bash scripts/package.sh
