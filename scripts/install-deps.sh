@@ -16,8 +16,9 @@ packages=(
   libgtest-dev
   # scan files compressed as gzip and Zstandard (--save-scan FILE.gz, .zst)
   zlib1g-dev libzstd-dev
-  # a test reads the saved scans back with ncdu, whose format they are in
-  ncdu
+  # tests read the saved scans back with ncdu, whose format they are in, and
+  # read ncdu's and gdu's own exports
+  ncdu gdu
   xvfb xauth imagemagick
   # the window's frame tests run under their own Xvfb with this window manager
   openbox

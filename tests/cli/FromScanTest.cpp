@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -50,6 +51,42 @@ std::vector<std::string> with(std::vector<std::string> words, const std::vector<
 {
     words.insert(words.end(), more.begin(), more.end());
     return words;
+}
+
+} // namespace
+
+namespace {
+
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+        start = end == std::string::npos ? text.size() : end + 1;
+    }
+    return lines;
+}
+
+// A folder row of the CSV report moved one level down, below the folder `label`.
+std::string below(const std::string& row, const std::string& label)
+{
+    // kind,size_kB,level,files,folders,path,...
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (std::size_t comma; (comma = row.find(',', start)) != std::string::npos; start = comma + 1)
+        fields.push_back(row.substr(start, comma - start));
+    fields.push_back(row.substr(start));
+    fields[2] = std::to_string(std::stoi(fields[2]) + 1);
+    fields[5] = "./" + label + "/" + fields[5].substr(2);
+    std::string moved;
+    for (const std::string& field : fields)
+        moved += (moved.empty() ? "" : ",") + field;
+    return moved;
 }
 
 } // namespace
@@ -115,6 +152,42 @@ TEST_F(FromScan, NcdusOwnExportGivesTheSameReport)
     }
 }
 
+TEST_F(FromScan, GdusExportGivesTheWalksRowsInGdusOrder)
+{
+    if (std::system("command -v gdu >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "gdu is not installed (scripts/install-deps.sh installs it)";
+    // gdu writes its entries by name, not as the folder lists them, and
+    // names that are no UTF-8 with U+FFFD: a tree of UTF-8 names gives the
+    // walk's rows, in gdu's order. (Of a file with several links gdu marks
+    // one link only, so that --disk-usage counts the others again.)
+    TempTree plain;
+    plain.folder("t");
+    plain.folder("t/docs");
+    plain.file("t/docs/b.txt", 4000);
+    plain.file("t/docs/caf\xc3\xa9.odt", 250000);
+    plain.folder("t/docs/old");
+    plain.file("t/docs/old/x.iso", 3000000);
+    plain.folder("t/empty");
+    plain.file("t/top.bin", 1200);
+    plain.symlink("t/link", "docs");
+    const std::string exported = plain.path("gdu.json");
+    ASSERT_EQ(std::system(("gdu --no-progress -o '" + exported + "' '" + plain.path("t") + "' >/dev/null 2>&1").c_str()), 0);
+    const auto sortedLines = [](const std::string& text) {
+        std::vector<std::string> lines = linesOf(text);
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    };
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{"--format", "csv"}, {"--format", "csv", "--all-levels"},
+          {"--format", "csv", "--mode", "files-over", "--size", "0"}}) {
+        const ProcessResult walked = runReport(with(words, {plain.path("t")}));
+        const ProcessResult fromGdu = runReport(with(words, {"--from-scan=" + exported}));
+        EXPECT_EQ(fromGdu.exitCode, 0) << fromGdu.err;
+        EXPECT_EQ(sortedLines(fromGdu.out), sortedLines(walked.out));
+        EXPECT_EQ(fromGdu.err, walked.err);
+    }
+}
+
 TEST_F(FromScan, ABadScanIsRefusedBeforeTheWalkOrEndsItWithThePlace)
 {
     const std::string scan = tree.path("whole.json");
@@ -162,41 +235,6 @@ TEST_F(FromScan, ABadScanIsRefusedBeforeTheWalkOrEndsItWithThePlace)
     EXPECT_EQ(piped.out.substr(piped.out.find('\n')), text.substr(text.find('\n')));
 }
 
-namespace {
-
-std::vector<std::string> linesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find('\n', start);
-        std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
-        start = end == std::string::npos ? text.size() : end + 1;
-    }
-    return lines;
-}
-
-// A folder row of the CSV report moved one level down, below the folder `label`.
-std::string below(const std::string& row, const std::string& label)
-{
-    // kind,size_kB,level,files,folders,path,...
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (std::size_t comma; (comma = row.find(',', start)) != std::string::npos; start = comma + 1)
-        fields.push_back(row.substr(start, comma - start));
-    fields.push_back(row.substr(start));
-    fields[2] = std::to_string(std::stoi(fields[2]) + 1);
-    fields[5] = "./" + label + "/" + fields[5].substr(2);
-    std::string moved;
-    for (const std::string& field : fields)
-        moved += (moved.empty() ? "" : ",") + field;
-    return moved;
-}
-
-} // namespace
 
 TEST_F(FromScan, SeveralScansMakeOneReportWhoseTotalsAddUp)
 {
