@@ -78,32 +78,28 @@ void NcduJsonWriter::key(std::string_view name, std::uint64_t value)
 
 void NcduJsonWriter::beginStart(std::string_view path, std::uint64_t device, int readError)
 {
+    // With no folder open yet, the start folder always carries its device.
+    beginFolder(path, device, readError);
+}
+
+void NcduJsonWriter::beginFolder(std::string_view name, std::uint64_t device, int readError)
+{
     m_buffer.append(",\n[{\"name\":");
-    appendString(m_buffer, path);
-    key("dev", device);
-    if (readError != 0) {
-        m_buffer.append(",\"read_error\":true");
-        key("errno", static_cast<std::uint64_t>(readError));
-    }
+    appendString(m_buffer, name);
+    if (m_devices.empty() || device != m_devices.back())
+        key("dev", device);
+    errorKeys(readError);
     m_buffer.push_back('}');
     m_devices.push_back(device);
     flushIfFull();
 }
 
-void NcduJsonWriter::beginFolder(std::string_view name, std::uint64_t device, int readError)
+void NcduJsonWriter::errorKeys(int error)
 {
-    m_buffer.append(",\n[");
-    m_buffer.append("{\"name\":");
-    appendString(m_buffer, name);
-    if (m_devices.empty() || device != m_devices.back())
-        key("dev", device);
-    if (readError != 0) {
+    if (error != 0) {
         m_buffer.append(",\"read_error\":true");
-        key("errno", static_cast<std::uint64_t>(readError));
+        key("errno", static_cast<std::uint64_t>(error));
     }
-    m_buffer.push_back('}');
-    m_devices.push_back(device);
-    flushIfFull();
 }
 
 void NcduJsonWriter::endFolder()
@@ -134,10 +130,7 @@ void NcduJsonWriter::file(std::string_view name, const EntryFacts& facts)
         m_buffer.append(",\"hlnkc\":true");
         key("nlink", facts.linkCount);
     }
-    if (facts.statError != 0) {
-        m_buffer.append(",\"read_error\":true");
-        key("errno", static_cast<std::uint64_t>(facts.statError));
-    }
+    errorKeys(facts.statError);
     m_buffer.push_back('}');
     flushIfFull();
 }

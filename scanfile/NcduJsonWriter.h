@@ -56,6 +56,8 @@ public:
 private:
     void openInfo(std::string_view name);
     void key(std::string_view name, std::uint64_t value);
+    // read_error and errno where `error` is not 0.
+    void errorKeys(int error);
     void flushIfFull();
 
     ScanOutput& m_output;

@@ -8,10 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <functional>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -269,4 +272,54 @@ TEST_F(FromScan, SeveralScansMakeOneReportWhoseTotalsAddUp)
                              + "/Docs: read them one at a time\n");
     EXPECT_EQ(runReport({"--from-scan=" + docs, "--from-scan=" + bad, data()}).exitCode, 2);
     EXPECT_EQ(runReport({"--from-scan=" + docs, "--from-scan=" + bad, "--save-scan=-"}).exitCode, 2);
+}
+
+namespace {
+
+// Standard input for the tool: `head`, then `filler` again and again for
+// ever (a line of many gigabytes), from a process of its own that ends when
+// the tool stops reading.
+std::function<void()> endlessInput(std::string head, std::string filler)
+{
+    return [head = std::move(head), filler = std::move(filler)] {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            ::_exit(126);
+        if (::fork() == 0) {
+            ::close(fds[0]);
+            std::signal(SIGPIPE, SIG_DFL);
+            std::string block = head;
+            while (::write(fds[1], block.data(), block.size()) > 0)
+                block = filler;
+            ::_exit(0);
+        }
+        ::close(fds[1]);
+        ::dup2(fds[0], STDIN_FILENO);
+        ::close(fds[0]);
+    };
+}
+
+} // namespace
+
+TEST(FromScanInput, ALineWithoutEndIsRefusedAtItsLimitNotReadToItsEnd)
+{
+    const std::string head = "[1,2,{},\n[{\"name\":\"/s\"},\n";
+    const struct {
+        const char* what;
+        std::string start;
+        std::string filler;
+        std::string message;
+    } cases[] = {
+        {"a name", "{\"name\":\"", std::string(65536, 'n'), "a text longer than 4096 bytes"},
+        {"a text of a key this tool does not read", "{\"name\":\"f\",\"comment\":\"", std::string(65536, 'c'),
+         "a text longer than 1048576 bytes"},
+        {"a number", "{\"name\":\"f\",\"asize\":", std::string(65536, '7'), "a number out of range"},
+        {"a value nested without end", "{\"name\":\"f\",\"x\":", std::string(65536, '['), "a value nested too deeply"},
+    };
+    for (const auto& c : cases) {
+        const ProcessResult r = runReport({"--from-scan=-"}, {}, endlessInput(head + c.start, c.filler));
+        EXPECT_EQ(r.exitCode, 1) << c.what << ": " << r.err;
+        EXPECT_NE(r.err.find("treeweigh-report: standard input: at byte "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.what << ": " << r.err;
+    }
 }
