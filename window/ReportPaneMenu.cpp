@@ -13,6 +13,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
@@ -63,7 +64,7 @@ void ReportPaneMenu::addItems(QMenu* menu, qsizetype row)
     const bool rows = hasReport() && !m_pane->showsFallback();
     menu->addSeparator();
     QAction* open = menu->addAction(tr("Open Folder"), this, [this, row] { openFolderOf(row); });
-    open->setEnabled(rows && row >= 0 && ReportRowPath::of(table->shownRow(row)).has_value());
+    open->setEnabled(rows && !m_showsScans && row >= 0 && ReportRowPath::of(table->shownRow(row)).has_value());
     // As in a file manager, a right click on a row outside the selection
     // means that row.
     const std::vector<qsizetype> selected = table->selectedRows();
@@ -82,6 +83,23 @@ void ReportPaneMenu::addItems(QMenu* menu, qsizetype row)
                     [this, mapShown] { m_pane->showMap(!mapShown); });
     QAction* save = menu->addAction(tr("Save Report As…"), this, &ReportPaneMenu::saveReportAs);
     save->setEnabled(hasReport());
+    QAction* openScan = menu->addAction(tr("Open Scan…"), this, &ReportPaneMenu::openScan);
+    openScan->setEnabled(!m_running && m_openScans);
+}
+
+void ReportPaneMenu::openScan()
+{
+    if (m_running || !m_openScans)
+        return;
+    QFileDialog dialog(m_pane, tr("Open Scan"), m_scanFolder.isEmpty() ? QDir::homePath() : m_scanFolder);
+    dialog.setIconProvider(&m_dialogIcons);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setNameFilters({tr("Scans (*.json *.gz *.zst)"), tr("All files (*)")});
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QStringList files = dialog.selectedFiles();
+    m_scanFolder = QFileInfo(files.constFirst()).absolutePath();
+    m_openScans(files);
 }
 
 void ReportPaneMenu::openFolderOf(qsizetype row)

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <functional>
@@ -16,8 +17,9 @@ class TWebBrowser;
 
 // The report pane's own context menu items: "Open Folder" (the folder of
 // the row under the pointer, in the desktop's file manager), "Copy Path" (the
-// full paths of the selected rows) and "Save Report As…". They apply to the
-// report on show once its run has ended.
+// full paths of the selected rows), "Save Report As…", and "Open Scan…" (the
+// report of saved scans in place of the disk's). They apply to the report on
+// show once its run has ended.
 class ReportPaneMenu : public QObject {
     Q_OBJECT
 
@@ -28,6 +30,15 @@ public:
     // as the file system names it.
     void setReportStart(const QString& text, const QByteArray& bytes);
     void setRunning(bool running) { m_running = running; }
+    // Whether the report on show is of scan files: its folders need not be on this machine.
+    void setShowsScans(bool scans) { m_showsScans = scans; }
+
+    // Shows the report of the scan files chosen with "Open Scan…".
+    using ScanOpener = std::function<void(const QStringList& files)>;
+    void setScanOpener(ScanOpener opener) { m_openScans = std::move(opener); }
+    // Asks for one or several scan files, then shows their report. The
+    // dialog opens in the folder a scan was last opened from (the home folder at first).
+    void openScan();
     // The rows of the report on show, for the CSV and JSON formats.
     void setRecordedRows(const RecordedReport* rows) { m_rows = rows; }
 
@@ -58,7 +69,10 @@ private:
     QString m_startText;
     QByteArray m_startBytes;
     bool m_running = false;
+    bool m_showsScans = false;
     FolderOpener m_openFolder;
+    ScanOpener m_openScans;
+    QString m_scanFolder;
     const RecordedReport* m_rows = nullptr;
     QString m_saveFolder;
     NameOnlyIconProvider m_dialogIcons; // outlives every dialog the menu opens

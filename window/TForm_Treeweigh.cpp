@@ -20,6 +20,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QMimeData>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScopeGuard>
@@ -27,6 +31,7 @@
 #include <QStyleHints>
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
 TForm_Treeweigh* Form_Treeweigh = nullptr;
@@ -89,6 +94,8 @@ TForm_Treeweigh::TForm_Treeweigh(QWidget* parent) : QWidget(parent)
     AnchorLayout::install(this);
     m_reportMenu = new ReportPaneMenu(WB_Files);
     m_reportMenu->setRecordedRows(&m_recordedRows);
+    m_reportMenu->setScanOpener([this](const QStringList& files) { openScans(files); });
+    setAcceptDrops(true);
     m_optionsMenu = new OptionsMenu(P_Options, Label5);
     ControlNames::apply(this);
     m_announcer = new RunAnnouncer(this);
@@ -420,6 +427,59 @@ void TForm_Treeweigh::I_StartClick()
         // A Start while an aborted run is still unwinding begins nothing.
         if (m_running)
             return;
+        closeScans();
+        runReport();
+    });
+}
+
+void TForm_Treeweigh::openScans(const QStringList& files)
+{
+    TreeWeighApplication::runHandler([&] {
+        if (m_running || files.isEmpty())
+            return;
+        if (const QString refusal = m_openedScans.open(files); !refusal.isEmpty())
+            throw std::runtime_error(refusal.toStdString());
+        if (m_scan)
+            m_scan->setFolderSourceWrapper(m_openedScans.sourceWrapper());
+        m_reportMenu->setShowsScans(true);
+        runReport();
+        // Once the run has ended, the strip says whose report it is.
+        if (!m_abortedAt)
+            setCurDirCaption(m_openedScans.description());
+    });
+}
+
+void TForm_Treeweigh::closeScans()
+{
+    if (!m_openedScans.isOpen())
+        return;
+    m_openedScans.close();
+    if (m_scan)
+        m_scan->setFolderSourceWrapper({});
+    m_reportMenu->setShowsScans(false);
+}
+
+void TForm_Treeweigh::dragEnterEvent(QDragEnterEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    const bool files = !urls.isEmpty() && std::all_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
+    if (files && !m_running)
+        event->acceptProposedAction();
+}
+
+void TForm_Treeweigh::dropEvent(QDropEvent* event)
+{
+    QStringList files;
+    for (const QUrl& url : event->mimeData()->urls())
+        files << url.toLocalFile();
+    event->acceptProposedAction();
+    // Opened once the drop has ended, so that the source's drag is not held by the run.
+    QTimer::singleShot(0, this, [this, files] { openScans(files); });
+}
+
+void TForm_Treeweigh::runReport()
+{
+    {
         P_About->hide();
         m_reportMenu->setReportStart(startDirectory(), startDirectoryBytes());
         if (m_scan)
@@ -443,7 +503,7 @@ void TForm_Treeweigh::I_StartClick()
         m_announcer->announce(runEndText());
         if (m_endAfterRun)
             QCoreApplication::exit(0);
-    });
+    }
 }
 
 void TForm_Treeweigh::I_AbortClick()
@@ -540,8 +600,14 @@ QString TForm_Treeweigh::fileSizeText() const { return E_FileSize->text(); }
 bool TForm_Treeweigh::mainOnlyChecked() const { return CB_MainOnly->isChecked(); }
 void TForm_Treeweigh::setMainOnlyChecked(bool checked) { CB_MainOnly->setChecked(checked); }
 bool TForm_Treeweigh::subDirsChecked() const { return CheckBox_SubDirs->isChecked(); }
-QString TForm_Treeweigh::startDirectory() const { return DirectoryListBox_Start->directory(); }
-QByteArray TForm_Treeweigh::startDirectoryBytes() const { return DirectoryListBox_Start->directoryPath(); }
+QString TForm_Treeweigh::startDirectory() const
+{
+    return m_openedScans.isOpen() ? m_openedScans.startText() : DirectoryListBox_Start->directory();
+}
+QByteArray TForm_Treeweigh::startDirectoryBytes() const
+{
+    return m_openedScans.isOpen() ? m_openedScans.startBytes() : DirectoryListBox_Start->directoryPath();
+}
 
 void TForm_Treeweigh::showProgressPanels()
 {

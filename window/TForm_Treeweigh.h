@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OpenedScans.h"
 #include "RecordedReport.h"
 #include "ScanView.h"
 #include "ui_TForm_Treeweigh.h"
@@ -66,6 +67,13 @@ public:
     // What assistive tools were last told at the end of a run; empty before.
     QString lastAnnouncement() const;
 
+    // Shows the report of scan files in place of the disk's, with the
+    // window's mode and options ("Open Scan…", or files dropped on the
+    // window); Start goes back to the disk. A file that is no scan is told
+    // in an error box, and the report on show stays.
+    void openScans(const QStringList& files);
+    bool showsScans() const { return m_openedScans.isOpen(); }
+
     // View operations of the scan engine.
     bool debugChecked() const override;
     bool filesOverChecked() const override;
@@ -100,8 +108,15 @@ public slots:
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Scan files dropped on the window are opened as "Open Scan…" opens them.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
+    // One run into the report pane, from Start or from opened scans.
+    void runReport();
+    // Back to the disk: the next run walks the folder list's folder.
+    void closeScans();
     // The narrowest the window's client area gets: at its minimum, or where
     // the build opens it narrower.
     int narrowestWidth() const;
@@ -139,6 +154,7 @@ private:
     bool m_shownOnce = false;
     bool m_running = false;
     bool m_endAfterRun = false;
+    OpenedScans m_openedScans;
     QString m_runStart; // the start folder of the last run, as shown
     std::optional<QString> m_abortedAt; // the folder the last run was aborted at
     // While a run goes, repaints are coalesced: the walk reaches an event

@@ -2,10 +2,13 @@
 // Folder, Copy Path and Save Report As, and the Options box's walk options.
 
 #include "ExcludeDialog.h"
+#include "NcduJsonWriter.h"
 #include "OptionsMenu.h"
 #include "ReportFileFormats.h"
 #include "ReportPaneMenu.h"
+#include "RecordingFolderSource.h"
 #include "ReportTableView.h"
+#include "ScanOutputFile.h"
 #include "TDirectoryListBox.h"
 #include "TWebBrowser.h"
 #include "TreemapView.h"
@@ -15,6 +18,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -26,6 +31,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QScopeGuard>
@@ -783,3 +789,104 @@ TEST_F(Options, AChoiceThatCannotBeKeptIsToldOfAndHoldsForTheSession)
 }
 
 } // namespace
+
+// --- Scans ------------------------------------------------------------------
+
+class OpenScan : public MenusAndKeys {
+protected:
+    // The scan of a run over `folder` with the window's settings, saved as the run reads it.
+    QString saveScanOf(const std::string& folder, const std::string& file)
+    {
+        ScanOutputFile output = ScanOutputFile::open(file);
+        EXPECT_TRUE(output.output) << output.error;
+        NcduJsonWriter writer(*output.output, ScanMetadata{"test", "1", 1700000000, "host1"});
+        scan->setFolderSourceWrapper([&writer](std::unique_ptr<FolderSource> disk, const WalkRules*) {
+            return std::make_unique<RecordingFolderSource>(std::move(disk), writer);
+        });
+        runOver(folder);
+        scan->setFolderSourceWrapper({});
+        writer.finish();
+        EXPECT_EQ(writer.close(), "");
+        return QString::fromStdString(file);
+    }
+    QString strip() const { return child<QLabel>("L_CurDir")->text(); }
+};
+
+TEST_F(OpenScan, ShowsTheReportOfASavedScanAndStartGoesBackToTheDisk)
+{
+    TempTree out;
+    showWindow();
+    const QString saved = saveScanOf(tree.path("Data"), out.path("data.json.zst"));
+    const QString walked = pane()->documentText();
+    tree.file("Data/one/added.bin", 7000000); // the disk changes; the scan does not
+
+    form->openScans({saved});
+    EXPECT_TRUE(form->showsScans());
+    EXPECT_EQ(pane()->documentText(), walked) << "the scan's report is the walk's";
+    EXPECT_TRUE(strip().startsWith(QStringLiteral("Scan data.json.zst of %1 on host1, saved ")
+                                       .arg(QString::fromStdString(tree.path("Data")))))
+        << strip().toStdString();
+    // Its folders are another machine's, perhaps: no "Open Folder".
+    EXPECT_FALSE(menuAt(rowOf(QStringLiteral("./one/"))).value(QStringLiteral("Open Folder"), true));
+
+    click(child<QWidget>("I_Start"));
+    EXPECT_FALSE(form->showsScans());
+    EXPECT_NE(pane()->documentText(), walked) << "Start walks the disk again";
+    EXPECT_EQ(strip(), QString::fromStdString(tree.path("Data")) + QStringLiteral("/..."));
+    EXPECT_TRUE(menuAt(rowOf(QStringLiteral("./one/"))).value(QStringLiteral("Open Folder"), false));
+}
+
+TEST_F(OpenScan, TheMenuAndADropOpenOneScanOrSeveral)
+{
+    TempTree out;
+    showWindow();
+    const QString one = saveScanOf(tree.path("Data/one"), out.path("one.json"));
+    const QString two = saveScanOf(tree.path("Data/two"), out.path("two.json.gz"));
+
+    EXPECT_TRUE(menuAt(1).value(QStringLiteral("Open Scan…"), false));
+    whenUp<QFileDialog>([&](QFileDialog* dialog) {
+        EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFiles);
+        // The file's path typed into the name field, as a user may give it.
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_TRUE(name);
+        name->setText(one);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    form->reportPaneMenu().openScan();
+    EXPECT_TRUE(form->showsScans());
+    EXPECT_TRUE(strip().startsWith(QStringLiteral("Scan one.json of "))) << strip().toStdString();
+
+    // Two files dropped on the window: one report, each scan a folder of its own.
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(one), QUrl::fromLocalFile(two)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form.get(), &drop);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return strip().startsWith(QStringLiteral("2 scans:")); }));
+    EXPECT_EQ(strip(), QStringLiteral("2 scans: one.json, two.json.gz"));
+    const QString data = QString::fromStdString(tree.path("Data"));
+    rowOf(QStringLiteral("./host1:%1/one/").arg(data));
+    rowOf(QStringLiteral("./host1:%1/two/").arg(data));
+}
+
+TEST_F(OpenScan, AFileThatIsNoScanIsToldAndTheReportStays)
+{
+    TempTree out;
+    showWindow();
+    runOver(tree.path("Data"));
+    const QString walked = pane()->documentText();
+    const QString bad = QString::fromStdString(out.path("notes.json"));
+    QFile file(bad);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{\"not\":\"a scan\"}");
+    file.close();
+    form->openScans({bad});
+    EXPECT_FALSE(form->showsScans());
+    EXPECT_EQ(pane()->documentText(), walked);
+    ASSERT_EQ(gReportedErrors.size(), 1);
+    EXPECT_EQ(gReportedErrors.front(), QStringLiteral("%1 cannot be shown:\n%1: at byte 0: not a scan: it does not "
+                                                      "begin as ncdu's JSON export does ([1,2,...)")
+                                           .arg(bad));
+}

@@ -154,6 +154,31 @@ Ein Muster ohne Schrägstrich passt auf Namen in jeder Tiefe (*.o, .git); eines,
     </message>
 </context>
 <context>
+    <name>OpenedScans</name>
+    <message>
+        <source>%1 and %2 are both scans of %3: open them one at a time.</source>
+        <translation>%1 und %2 sind beide Scans von %3: öffnen Sie sie einzeln.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be shown:
+%2</source>
+        <translation>%1 kann nicht angezeigt werden:
+%2</translation>
+    </message>
+    <message>
+        <source>%1 scans: %2</source>
+        <translation>%1 Scans: %2</translation>
+    </message>
+    <message>
+        <source>Scan %1 of %2, saved %3</source>
+        <translation>Scan %1 von %2, gespeichert %3</translation>
+    </message>
+    <message>
+        <source>Scan %1 of %2 on %3, saved %4</source>
+        <translation>Scan %1 von %2 auf %3, gespeichert %4</translation>
+    </message>
+</context>
+<context>
     <name>OptionsMenu</name>
     <message>
         <source>Stay on One File System</source>
@@ -246,6 +271,22 @@ wobei NAME.desktop der Desktop-Eintrag der Dateiverwaltung ist (xdg-mime ist im 
     <message>
         <source>The rows of this report were not kept; run it again to save it in this format.</source>
         <translation>Die Zeilen dieses Berichts wurden nicht aufbewahrt; starten Sie den Durchlauf erneut, um ihn in diesem Format zu speichern.</translation>
+    </message>
+    <message>
+        <source>Open Scan…</source>
+        <translation>Scan öffnen …</translation>
+    </message>
+    <message>
+        <source>Open Scan</source>
+        <translation>Scan öffnen</translation>
+    </message>
+    <message>
+        <source>Scans (*.json *.gz *.zst)</source>
+        <translation>Scans (*.json *.gz *.zst)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
     </message>
 </context>
 <context>

@@ -154,6 +154,31 @@ Un motif sans barre oblique correspond aux noms à toute profondeur (*.o, .git)&
     </message>
 </context>
 <context>
+    <name>OpenedScans</name>
+    <message>
+        <source>%1 and %2 are both scans of %3: open them one at a time.</source>
+        <translation>%1 et %2 sont deux analyses de %3 : ouvrez-les une à une.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be shown:
+%2</source>
+        <translation>%1 ne peut pas être affiché :
+%2</translation>
+    </message>
+    <message>
+        <source>%1 scans: %2</source>
+        <translation>%1 analyses : %2</translation>
+    </message>
+    <message>
+        <source>Scan %1 of %2, saved %3</source>
+        <translation>Analyse %1 de %2, enregistrée le %3</translation>
+    </message>
+    <message>
+        <source>Scan %1 of %2 on %3, saved %4</source>
+        <translation>Analyse %1 de %2 sur %3, enregistrée le %4</translation>
+    </message>
+</context>
+<context>
     <name>OptionsMenu</name>
     <message>
         <source>Stay on One File System</source>
@@ -246,6 +271,22 @@ où NAME.desktop est l&apos;entrée de bureau du gestionnaire de fichiers (xdg-m
     <message>
         <source>The rows of this report were not kept; run it again to save it in this format.</source>
         <translation>Les lignes de ce rapport n&apos;ont pas été conservées&#xa0;; relancez l&apos;analyse pour l&apos;enregistrer dans ce format.</translation>
+    </message>
+    <message>
+        <source>Open Scan…</source>
+        <translation>Ouvrir une analyse…</translation>
+    </message>
+    <message>
+        <source>Open Scan</source>
+        <translation>Ouvrir une analyse</translation>
+    </message>
+    <message>
+        <source>Scans (*.json *.gz *.zst)</source>
+        <translation>Analyses (*.json *.gz *.zst)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Tous les fichiers (*)</translation>
     </message>
 </context>
 <context>
