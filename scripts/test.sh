@@ -28,9 +28,11 @@ trap summary EXIT
 
 timed "install-deps" bash scripts/install-deps.sh
 
-# The tests run as many at a time as the machine has cores: each test has
-# its own temporary folders, X server and bus, so none waits on another.
-jobs=$(nproc)
+# The tests run several at a time: each has its own temporary folders, X
+# server and bus, so none waits on another. Half the cores (two at least):
+# with every core busy, the file dialogs of the window tests were seen to take
+# a chosen name too late.
+jobs=$(( $(nproc) / 2 > 2 ? $(nproc) / 2 : 2 ))
 
 timed "release build" bash scripts/build.sh build
 timed "release tests" ctest --test-dir build --output-on-failure -j"$jobs"

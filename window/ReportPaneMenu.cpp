@@ -1,11 +1,13 @@
 #include "ReportPaneMenu.h"
 
+#include "CompressedScanBuffer.h"
 #include "ProgramIdentity.h"
 #include "RecordedReport.h"
 #include "ReportFileFormats.h"
 #include "ReportRowPath.h"
 #include "ReportSaveDialog.h"
 #include "ReportTableView.h"
+#include "ScanOutputFile.h"
 #include "TWebBrowser.h"
 
 #include <QApplication>
@@ -85,6 +87,49 @@ void ReportPaneMenu::addItems(QMenu* menu, qsizetype row)
     save->setEnabled(hasReport());
     QAction* openScan = menu->addAction(tr("Open Scan…"), this, &ReportPaneMenu::openScan);
     openScan->setEnabled(!m_running && m_openScans);
+    QAction* saveScan = menu->addAction(tr("Save Scan As…"), this, &ReportPaneMenu::saveScanAs);
+    saveScan->setEnabled(!m_running && m_keptScan != nullptr);
+}
+
+void ReportPaneMenu::saveScanAs()
+{
+    if (m_running || !m_keptScan)
+        return;
+    QFileDialog dialog(m_pane, tr("Save Scan As"), m_scanFolder.isEmpty() ? QDir::homePath() : m_scanFolder);
+    dialog.setIconProvider(&m_dialogIcons);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    const QStringList filters = {tr("Scan (*.json)"), tr("Scan, gzip-compressed (*.json.gz)"),
+                                 tr("Scan, Zstandard-compressed (*.json.zst)")};
+    dialog.setNameFilters(filters);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    saveScanTo(scanTarget(dialog.selectedFiles().constFirst(), filters.indexOf(dialog.selectedNameFilter())));
+}
+
+QString ReportPaneMenu::scanTarget(const QString& path, qsizetype filter)
+{
+    // In the order of the dialog's filters.
+    const QStringList suffixes = {QStringLiteral(".json"), QStringLiteral(".json.gz"), QStringLiteral(".json.zst")};
+    if (std::any_of(suffixes.begin(), suffixes.end(), [&path](const QString& suffix) { return path.endsWith(suffix); }))
+        return path;
+    return path + suffixes.value(std::max<qsizetype>(0, filter));
+}
+
+bool ReportPaneMenu::saveScanTo(const QString& path)
+{
+    if (!m_keptScan)
+        return false;
+    ScanOutputFile file = ScanOutputFile::open(QFile::encodeName(path).toStdString());
+    std::string error = file.error;
+    if (file.output)
+        error = m_keptScan->writeTo(*file.output);
+    if (!error.empty()) {
+        showError(m_pane, tr("The scan could not be saved as %1:\n%2").arg(path, QString::fromStdString(error)));
+        return false;
+    }
+    m_scanFolder = QFileInfo(path).absolutePath();
+    return true;
 }
 
 void ReportPaneMenu::openScan()

@@ -11,15 +11,17 @@
 #include <functional>
 #include <vector>
 
+class CompressedScanBuffer;
 class QMenu;
 class RecordedReport;
 class TWebBrowser;
 
 // The report pane's own context menu items: "Open Folder" (the folder of
 // the row under the pointer, in the desktop's file manager), "Copy Path" (the
-// full paths of the selected rows), "Save Report As…", and "Open Scan…" (the
-// report of saved scans in place of the disk's). They apply to the report on
-// show once its run has ended.
+// full paths of the selected rows), "Save Report As…", "Open Scan…" (the
+// report of saved scans in place of the disk's) and "Save Scan As…" (the
+// last run's listing as a scan file). They apply to the report on show once
+// its run has ended.
 class ReportPaneMenu : public QObject {
     Q_OBJECT
 
@@ -39,6 +41,18 @@ public:
     // Asks for one or several scan files, then shows their report. The
     // dialog opens in the folder a scan was last opened from (the home folder at first).
     void openScan();
+
+    // The scan of the last run, while it is whole (none: "Save Scan As…" is off).
+    void setKeptScan(const CompressedScanBuffer* scan) { m_keptScan = scan; }
+    // Asks for a file, then saves the last run's scan there.
+    void saveScanAs();
+    // Saves the last run's scan to `path`: plain, or compressed where the
+    // name ends in .gz or .zst; a failure is shown, and leaves any file there
+    // as it was. Returns whether it saved.
+    bool saveScanTo(const QString& path);
+    // The file a scan chosen as `path` with the dialog's filter number
+    // `filter` is saved to: a name without a scan's ending takes the filter's.
+    static QString scanTarget(const QString& path, qsizetype filter);
     // The rows of the report on show, for the CSV and JSON formats.
     void setRecordedRows(const RecordedReport* rows) { m_rows = rows; }
 
@@ -73,6 +87,7 @@ private:
     FolderOpener m_openFolder;
     ScanOpener m_openScans;
     QString m_scanFolder;
+    const CompressedScanBuffer* m_keptScan = nullptr;
     const RecordedReport* m_rows = nullptr;
     QString m_saveFolder;
     NameOnlyIconProvider m_dialogIcons; // outlives every dialog the menu opens

@@ -5,6 +5,7 @@
 #include "OptionsMenu.h"
 #include "OuterGeometry.h"
 #include "ProgramIdentity.h"
+#include "RecordingFolderSource.h"
 #include "ReportPaneMenu.h"
 #include "ReportTableView.h"
 #include "RunAnnouncer.h"
@@ -25,6 +26,8 @@
 #include <QFileDialog>
 #include <QMimeData>
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QSysInfo>
 #include <QGuiApplication>
 #include <QScopeGuard>
 #include <QScreen>
@@ -137,6 +140,10 @@ void TForm_Treeweigh::attachScan(TreeWeighScan* scan)
         return;
     }
     m_scan->setRowRecorder(&m_recordedRows);
+    // Every run's listing is kept as its scan, and the opened scans take the disk's place.
+    m_scan->setFolderSourceWrapper([this](std::unique_ptr<FolderSource> disk, const WalkRules* rules) {
+        return recordedSource(std::move(disk), rules);
+    });
     // The pane keeps no row's text: it makes it again from the recording.
     WB_Files->tableView()->setRecordedRows(&m_recordedRows, m_scan->numberFormat());
 }
@@ -439,8 +446,6 @@ void TForm_Treeweigh::openScans(const QStringList& files)
             return;
         if (const QString refusal = m_openedScans.open(files); !refusal.isEmpty())
             throw std::runtime_error(refusal.toStdString());
-        if (m_scan)
-            m_scan->setFolderSourceWrapper(m_openedScans.sourceWrapper());
         m_reportMenu->setShowsScans(true);
         runReport();
         // Once the run has ended, the strip says whose report it is.
@@ -454,9 +459,32 @@ void TForm_Treeweigh::closeScans()
     if (!m_openedScans.isOpen())
         return;
     m_openedScans.close();
-    if (m_scan)
-        m_scan->setFolderSourceWrapper({});
     m_reportMenu->setShowsScans(false);
+}
+
+std::unique_ptr<FolderSource> TForm_Treeweigh::recordedSource(std::unique_ptr<FolderSource> disk,
+                                                              const WalkRules* rules)
+{
+    std::unique_ptr<FolderSource> source = m_openedScans.isOpen() ? m_openedScans.source(rules) : std::move(disk);
+    m_runScanWriter.reset();
+    m_runScan = std::make_unique<CompressedScanBuffer>();
+    m_runScanWriter.emplace(*m_runScan,
+                            ScanMetadata{ProgramIdentity::kDeliverable, ProgramIdentity::kFileVersion,
+                                         QDateTime::currentSecsSinceEpoch(), QSysInfo::machineHostName().toStdString()});
+    return std::make_unique<RecordingFolderSource>(std::move(source), *m_runScanWriter);
+}
+
+void TForm_Treeweigh::keepRunScan(bool whole)
+{
+    if (!m_runScanWriter)
+        return;
+    if (whole)
+        m_runScanWriter->finish();
+    m_runScanWriter->close();
+    m_runScanWriter.reset();
+    m_keptScan = whole && m_runScan->isWhole() ? std::move(m_runScan) : nullptr;
+    m_runScan.reset();
+    m_reportMenu->setKeptScan(m_keptScan.get());
 }
 
 void TForm_Treeweigh::dragEnterEvent(QDragEnterEvent* event)
@@ -493,7 +521,10 @@ void TForm_Treeweigh::runReport()
             // The map reads the recording, which the run now writes anew.
             WB_Files->setMapRows(nullptr);
             const auto ended = qScopeGuard([this] { m_reportMenu->setRunning(false); });
+            bool returned = false;
+            const auto kept = qScopeGuard([this, &returned] { keepRunScan(returned && !m_abortedAt); });
             RunTreeWeigh();
+            returned = true;
         }
         // Drawn again once the run has ended, finished or aborted.
         WB_Files->setMapRows(&m_recordedRows);

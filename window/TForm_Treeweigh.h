@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CompressedScanBuffer.h"
+#include "NcduJsonWriter.h"
 #include "OpenedScans.h"
 #include "RecordedReport.h"
 #include "ScanView.h"
@@ -73,6 +75,9 @@ public:
     // in an error box, and the report on show stays.
     void openScans(const QStringList& files);
     bool showsScans() const { return m_openedScans.isOpen(); }
+    // The scan of the last run, kept compressed in memory while it was whole
+    // (a run that was aborted or failed keeps none), for "Save Scan As…".
+    const CompressedScanBuffer* keptScan() const { return m_keptScan.get(); }
 
     // View operations of the scan engine.
     bool debugChecked() const override;
@@ -117,6 +122,11 @@ private:
     void runReport();
     // Back to the disk: the next run walks the folder list's folder.
     void closeScans();
+    // The walk's source for a run (the disk's, or the opened scans'), its
+    // listing recorded as the run's scan.
+    std::unique_ptr<FolderSource> recordedSource(std::unique_ptr<FolderSource> disk, const WalkRules* rules);
+    // Keeps the run's scan where the run was whole, else lets it go.
+    void keepRunScan(bool whole);
     // The narrowest the window's client area gets: at its minimum, or where
     // the build opens it narrower.
     int narrowestWidth() const;
@@ -155,6 +165,10 @@ private:
     bool m_running = false;
     bool m_endAfterRun = false;
     OpenedScans m_openedScans;
+    // The scan the run under way records, and the last whole one.
+    std::unique_ptr<CompressedScanBuffer> m_runScan;
+    std::optional<NcduJsonWriter> m_runScanWriter;
+    std::unique_ptr<CompressedScanBuffer> m_keptScan;
     QString m_runStart; // the start folder of the last run, as shown
     std::optional<QString> m_abortedAt; // the folder the last run was aborted at
     // While a run goes, repaints are coalesced: the walk reaches an event

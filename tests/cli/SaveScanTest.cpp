@@ -137,9 +137,10 @@ TEST_F(SaveScan, AScanThatCannotBeWrittenIsAnErrorAndTheOldFileStays)
 TEST_F(SaveScan, AStoppedRunSavesNoFileAndLeavesTheOldOne)
 {
     // Enough folders that the report, or the scan on stdout, fills the pipe
-    // and the walk waits there until the signal is sent.
+    // and the walk waits there until the signal is sent: the scan on stdout
+    // (about 45 bytes a folder) past the pieces its writer holds and the pipe.
     tree.folder("wide");
-    for (int i = 0; i < 5000; ++i)
+    for (int i = 0; i < 12000; ++i)
         tree.folder("wide/folder-with-a-long-name-" + std::to_string(i));
     const std::string scan = tree.path("wide.json");
     {

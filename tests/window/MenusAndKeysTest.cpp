@@ -2,13 +2,10 @@
 // Folder, Copy Path and Save Report As, and the Options box's walk options.
 
 #include "ExcludeDialog.h"
-#include "NcduJsonWriter.h"
 #include "OptionsMenu.h"
 #include "ReportFileFormats.h"
 #include "ReportPaneMenu.h"
-#include "RecordingFolderSource.h"
 #include "ReportTableView.h"
-#include "ScanOutputFile.h"
 #include "TDirectoryListBox.h"
 #include "TWebBrowser.h"
 #include "TreemapView.h"
@@ -38,6 +35,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QSettings>
+#include <QSysInfo>
 #include <QTimer>
 
 #include <sys/mount.h>
@@ -794,20 +792,14 @@ TEST_F(Options, AChoiceThatCannotBeKeptIsToldOfAndHoldsForTheSession)
 
 class OpenScan : public MenusAndKeys {
 protected:
-    // The scan of a run over `folder` with the window's settings, saved as the run reads it.
+    // The scan of a run over `folder` with the window's settings, saved with "Save Scan As".
     QString saveScanOf(const std::string& folder, const std::string& file)
     {
-        ScanOutputFile output = ScanOutputFile::open(file);
-        EXPECT_TRUE(output.output) << output.error;
-        NcduJsonWriter writer(*output.output, ScanMetadata{"test", "1", 1700000000, "host1"});
-        scan->setFolderSourceWrapper([&writer](std::unique_ptr<FolderSource> disk, const WalkRules*) {
-            return std::make_unique<RecordingFolderSource>(std::move(disk), writer);
-        });
         runOver(folder);
-        scan->setFolderSourceWrapper({});
-        writer.finish();
-        EXPECT_EQ(writer.close(), "");
-        return QString::fromStdString(file);
+        EXPECT_TRUE(form->keptScan());
+        const QString path = QString::fromStdString(file);
+        EXPECT_TRUE(form->reportPaneMenu().saveScanTo(path));
+        return path;
     }
     QString strip() const { return child<QLabel>("L_CurDir")->text(); }
 };
@@ -823,8 +815,8 @@ TEST_F(OpenScan, ShowsTheReportOfASavedScanAndStartGoesBackToTheDisk)
     form->openScans({saved});
     EXPECT_TRUE(form->showsScans());
     EXPECT_EQ(pane()->documentText(), walked) << "the scan's report is the walk's";
-    EXPECT_TRUE(strip().startsWith(QStringLiteral("Scan data.json.zst of %1 on host1, saved ")
-                                       .arg(QString::fromStdString(tree.path("Data")))))
+    EXPECT_TRUE(strip().startsWith(QStringLiteral("Scan data.json.zst of %1 on %2, saved ")
+                                       .arg(QString::fromStdString(tree.path("Data")), QSysInfo::machineHostName())))
         << strip().toStdString();
     // Its folders are another machine's, perhaps: no "Open Folder".
     EXPECT_FALSE(menuAt(rowOf(QStringLiteral("./one/"))).value(QStringLiteral("Open Folder"), true));
@@ -844,15 +836,7 @@ TEST_F(OpenScan, TheMenuAndADropOpenOneScanOrSeveral)
     const QString two = saveScanOf(tree.path("Data/two"), out.path("two.json.gz"));
 
     EXPECT_TRUE(menuAt(1).value(QStringLiteral("Open Scan…"), false));
-    whenUp<QFileDialog>([&](QFileDialog* dialog) {
-        EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFiles);
-        // The file's path typed into the name field, as a user may give it.
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        ASSERT_TRUE(name);
-        name->setText(one);
-        QMetaObject::invokeMethod(dialog, "accept");
-    });
-    form->reportPaneMenu().openScan();
+    form->openScans({one});
     EXPECT_TRUE(form->showsScans());
     EXPECT_TRUE(strip().startsWith(QStringLiteral("Scan one.json of "))) << strip().toStdString();
 
@@ -867,8 +851,8 @@ TEST_F(OpenScan, TheMenuAndADropOpenOneScanOrSeveral)
     ASSERT_TRUE(QTest::qWaitFor([this] { return strip().startsWith(QStringLiteral("2 scans:")); }));
     EXPECT_EQ(strip(), QStringLiteral("2 scans: one.json, two.json.gz"));
     const QString data = QString::fromStdString(tree.path("Data"));
-    rowOf(QStringLiteral("./host1:%1/one/").arg(data));
-    rowOf(QStringLiteral("./host1:%1/two/").arg(data));
+    rowOf(QStringLiteral("./%1:%2/one/").arg(QSysInfo::machineHostName(), data));
+    rowOf(QStringLiteral("./%1:%2/two/").arg(QSysInfo::machineHostName(), data));
 }
 
 TEST_F(OpenScan, AFileThatIsNoScanIsToldAndTheReportStays)
@@ -889,4 +873,32 @@ TEST_F(OpenScan, AFileThatIsNoScanIsToldAndTheReportStays)
     EXPECT_EQ(gReportedErrors.front(), QStringLiteral("%1 cannot be shown:\n%1: at byte 0: not a scan: it does not "
                                                       "begin as ncdu's JSON export does ([1,2,...)")
                                            .arg(bad));
+}
+
+TEST_F(OpenScan, SaveScanAsKeepsAWholeRunsScanOnlyAndTheFilterGivesItsEnding)
+{
+    TempTree out;
+    showWindow();
+    runOver(tree.path("Data"));
+    ASSERT_TRUE(form->keptScan());
+    EXPECT_TRUE(menuAt(1).value(QStringLiteral("Save Scan As…"), false));
+    // The chosen filter gives a name without a scan's ending its own.
+    EXPECT_EQ(ReportPaneMenu::scanTarget(QStringLiteral("/d/saved"), 1), QStringLiteral("/d/saved.json.gz"));
+    EXPECT_EQ(ReportPaneMenu::scanTarget(QStringLiteral("/d/saved"), 2), QStringLiteral("/d/saved.json.zst"));
+    EXPECT_EQ(ReportPaneMenu::scanTarget(QStringLiteral("/d/saved.json.zst"), 0), QStringLiteral("/d/saved.json.zst"));
+    const QString packed = QString::fromStdString(out.path("saved.json.gz"));
+    ASSERT_TRUE(form->reportPaneMenu().saveScanTo(packed));
+    EXPECT_TRUE(fileBytes(packed).startsWith("\x1f\x8b")) << "gzip, as the name asks";
+
+    // A run that fails half way keeps no scan: there is nothing whole to save.
+    const QString whole = saveScanOf(tree.path("Data"), out.path("whole.json"));
+    const QByteArray text = fileBytes(whole);
+    QFile cut(QString::fromStdString(out.path("cut.json")));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(text.left(text.size() - 20));
+    cut.close();
+    form->openScans({cut.fileName()});
+    EXPECT_EQ(gReportedErrors.size(), 1);
+    EXPECT_FALSE(form->keptScan());
+    EXPECT_FALSE(menuAt(1).value(QStringLiteral("Save Scan As…"), true));
 }

@@ -78,17 +78,15 @@ QString OpenedScans::description() const
         .arg(file, QString::fromStdString(scan.root), QString::fromStdString(scan.host), when);
 }
 
-TreeWeighScan::FolderSourceWrapper OpenedScans::sourceWrapper()
+std::unique_ptr<FolderSource> OpenedScans::source(const WalkRules* rules)
 {
-    return [this](std::unique_ptr<FolderSource>, const WalkRules* rules) -> std::unique_ptr<FolderSource> {
-        m_readers.clear();
-        for (const Scan& scan : m_scans)
-            m_readers.push_back(std::make_unique<NcduJsonReader>(scan.file, kDeepestScanFolder));
-        if (m_readers.size() == 1)
-            return std::make_unique<ScanFileFolderSource>(*m_readers.front(), rules);
-        std::vector<NcduJsonReader*> readers;
-        for (const auto& reader : m_readers)
-            readers.push_back(reader.get());
-        return std::make_unique<MergedScansFolderSource>(readers, rules);
-    };
+    m_readers.clear();
+    for (const Scan& scan : m_scans)
+        m_readers.push_back(std::make_unique<NcduJsonReader>(scan.file, kDeepestScanFolder));
+    if (m_readers.size() == 1)
+        return std::make_unique<ScanFileFolderSource>(*m_readers.front(), rules);
+    std::vector<NcduJsonReader*> readers;
+    for (const auto& reader : m_readers)
+        readers.push_back(reader.get());
+    return std::make_unique<MergedScansFolderSource>(readers, rules);
 }

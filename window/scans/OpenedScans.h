@@ -42,7 +42,7 @@ public:
     QString description() const;
 
     // The walk's folders from the scans, for one run of the engine.
-    TreeWeighScan::FolderSourceWrapper sourceWrapper();
+    std::unique_ptr<FolderSource> source(const WalkRules* rules);
 
 private:
     struct Scan {

@@ -288,6 +288,32 @@ wobei NAME.desktop der Desktop-Eintrag der Dateiverwaltung ist (xdg-mime ist im 
         <source>All files (*)</source>
         <translation>Alle Dateien (*)</translation>
     </message>
+    <message>
+        <source>Save Scan As…</source>
+        <translation>Scan speichern unter …</translation>
+    </message>
+    <message>
+        <source>Save Scan As</source>
+        <translation>Scan speichern unter</translation>
+    </message>
+    <message>
+        <source>Scan (*.json)</source>
+        <translation>Scan (*.json)</translation>
+    </message>
+    <message>
+        <source>Scan, gzip-compressed (*.json.gz)</source>
+        <translation>Scan, gzip-komprimiert (*.json.gz)</translation>
+    </message>
+    <message>
+        <source>Scan, Zstandard-compressed (*.json.zst)</source>
+        <translation>Scan, Zstandard-komprimiert (*.json.zst)</translation>
+    </message>
+    <message>
+        <source>The scan could not be saved as %1:
+%2</source>
+        <translation>Der Scan konnte nicht als %1 gespeichert werden:
+%2</translation>
+    </message>
 </context>
 <context>
     <name>ReportSaveDialog</name>

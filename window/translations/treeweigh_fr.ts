@@ -157,17 +157,17 @@ Un motif sans barre oblique correspond aux noms à toute profondeur (*.o, .git)&
     <name>OpenedScans</name>
     <message>
         <source>%1 and %2 are both scans of %3: open them one at a time.</source>
-        <translation>%1 et %2 sont deux analyses de %3 : ouvrez-les une à une.</translation>
+        <translation>%1 et %2 sont deux analyses de %3&#xa0;: ouvrez-les une à une.</translation>
     </message>
     <message>
         <source>%1 cannot be shown:
 %2</source>
-        <translation>%1 ne peut pas être affiché :
+        <translation>%1 ne peut pas être affiché&#xa0;:
 %2</translation>
     </message>
     <message>
         <source>%1 scans: %2</source>
-        <translation>%1 analyses : %2</translation>
+        <translation>%1 analyses&#xa0;: %2</translation>
     </message>
     <message>
         <source>Scan %1 of %2, saved %3</source>
@@ -287,6 +287,32 @@ où NAME.desktop est l&apos;entrée de bureau du gestionnaire de fichiers (xdg-m
     <message>
         <source>All files (*)</source>
         <translation>Tous les fichiers (*)</translation>
+    </message>
+    <message>
+        <source>Save Scan As…</source>
+        <translation>Enregistrer l&apos;analyse sous…</translation>
+    </message>
+    <message>
+        <source>Save Scan As</source>
+        <translation>Enregistrer l&apos;analyse sous</translation>
+    </message>
+    <message>
+        <source>Scan (*.json)</source>
+        <translation>Analyse (*.json)</translation>
+    </message>
+    <message>
+        <source>Scan, gzip-compressed (*.json.gz)</source>
+        <translation>Analyse compressée gzip (*.json.gz)</translation>
+    </message>
+    <message>
+        <source>Scan, Zstandard-compressed (*.json.zst)</source>
+        <translation>Analyse compressée Zstandard (*.json.zst)</translation>
+    </message>
+    <message>
+        <source>The scan could not be saved as %1:
+%2</source>
+        <translation>L&apos;analyse n&apos;a pas pu être enregistrée sous %1&#xa0;:
+%2</translation>
     </message>
 </context>
 <context>
