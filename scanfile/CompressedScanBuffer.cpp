@@ -3,7 +3,7 @@
 #include <vector>
 
 namespace {
-// Fast: the window's run compresses on its own thread.
+// Fast: a few bytes an entry are enough, and the walk must not wait for it.
 constexpr int kLevel = 1;
 } // namespace
 
@@ -23,7 +23,7 @@ void CompressedScanBuffer::write(std::string_view bytes)
 
 void CompressedScanBuffer::compress(std::string_view bytes, ZSTD_EndDirective mode)
 {
-    if (!m_error.empty())
+    if (!m_error.empty() || !m_context)
         return;
     ZSTD_inBuffer in{bytes.data(), bytes.size(), 0};
     std::vector<char> out(ZSTD_CStreamOutSize());
@@ -43,6 +43,7 @@ void CompressedScanBuffer::compress(std::string_view bytes, ZSTD_EndDirective mo
 std::string CompressedScanBuffer::finish(bool keep)
 {
     compress({}, ZSTD_e_end);
+    m_context.reset(); // its tables are not needed once the frame is closed
     m_whole = keep && m_error.empty();
     if (!keep)
         m_packed.clear();

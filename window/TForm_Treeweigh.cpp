@@ -1,6 +1,7 @@
 #include "TForm_Treeweigh.h"
 
 #include "AnchorLayout.h"
+#include "BackgroundScanOutput.h"
 #include "ControlNames.h"
 #include "OptionsMenu.h"
 #include "OuterGeometry.h"
@@ -467,8 +468,10 @@ std::unique_ptr<FolderSource> TForm_Treeweigh::recordedSource(std::unique_ptr<Fo
 {
     std::unique_ptr<FolderSource> source = m_openedScans.isOpen() ? m_openedScans.source(rules) : std::move(disk);
     m_runScanWriter.reset();
-    m_runScan = std::make_unique<CompressedScanBuffer>();
-    m_runScanWriter.emplace(*m_runScan,
+    auto buffer = std::make_unique<CompressedScanBuffer>();
+    m_runScan = buffer.get();
+    m_runScanOutput = std::make_unique<BackgroundScanOutput>(std::move(buffer));
+    m_runScanWriter.emplace(*m_runScanOutput,
                             ScanMetadata{ProgramIdentity::kDeliverable, ProgramIdentity::kFileVersion,
                                          QDateTime::currentSecsSinceEpoch(), QSysInfo::machineHostName().toStdString()});
     return std::make_unique<RecordingFolderSource>(std::move(source), *m_runScanWriter);
@@ -482,9 +485,12 @@ void TForm_Treeweigh::keepRunScan(bool whole)
         m_runScanWriter->finish();
     m_runScanWriter->close();
     m_runScanWriter.reset();
-    m_keptScan = whole && m_runScan->isWhole() ? std::move(m_runScan) : nullptr;
-    m_runScan.reset();
-    m_reportMenu->setKeptScan(m_keptScan.get());
+    const bool kept = whole && m_runScan->isWhole();
+    m_keptScanOutput = kept ? std::move(m_runScanOutput) : nullptr;
+    m_keptScan = kept ? m_runScan : nullptr;
+    m_runScanOutput.reset();
+    m_runScan = nullptr;
+    m_reportMenu->setKeptScan(m_keptScan);
 }
 
 void TForm_Treeweigh::dragEnterEvent(QDragEnterEvent* event)

@@ -77,7 +77,7 @@ public:
     bool showsScans() const { return m_openedScans.isOpen(); }
     // The scan of the last run, kept compressed in memory while it was whole
     // (a run that was aborted or failed keeps none), for "Save Scan As…".
-    const CompressedScanBuffer* keptScan() const { return m_keptScan.get(); }
+    const CompressedScanBuffer* keptScan() const { return m_keptScan; }
 
     // View operations of the scan engine.
     bool debugChecked() const override;
@@ -165,10 +165,13 @@ private:
     bool m_running = false;
     bool m_endAfterRun = false;
     OpenedScans m_openedScans;
-    // The scan the run under way records, and the last whole one.
-    std::unique_ptr<CompressedScanBuffer> m_runScan;
+    // The scan the run under way records (compressed on a thread of its
+    // own, into the buffer), and the last whole one.
+    std::unique_ptr<ScanOutput> m_runScanOutput;
+    CompressedScanBuffer* m_runScan = nullptr;
     std::optional<NcduJsonWriter> m_runScanWriter;
-    std::unique_ptr<CompressedScanBuffer> m_keptScan;
+    std::unique_ptr<ScanOutput> m_keptScanOutput;
+    const CompressedScanBuffer* m_keptScan = nullptr;
     QString m_runStart; // the start folder of the last run, as shown
     std::optional<QString> m_abortedAt; // the folder the last run was aborted at
     // While a run goes, repaints are coalesced: the walk reaches an event
