@@ -146,19 +146,6 @@ void printError(const QString& message)
     StderrText::writeLine(stderr, QStringLiteral("treeweigh-report: ") + message);
 }
 
-// No walk goes deeper than the level table's last level, in any mode: a
-// scan nested deeper is refused as the file's fault. (Short of it, a mode
-// that keeps fewer levels ends with the range error a walk would give.)
-constexpr std::size_t kDeepestScanFolder = TLevelTable::kLast;
-
-std::vector<NcduJsonReader*> readersOf(const std::vector<std::unique_ptr<NcduJsonReader>>& owned)
-{
-    std::vector<NcduJsonReader*> readers;
-    for (const auto& reader : owned)
-        readers.push_back(reader.get());
-    return readers;
-}
-
 // Two scans of one host and folder would be two folders of one name: why
 // they cannot be read together, or an empty text.
 QString sameLabels(const std::vector<std::unique_ptr<NcduJsonReader>>& readers)
@@ -222,7 +209,7 @@ int run(int argc, char* argv[], bool& walkBegun)
     if (!options.scanInputs.empty()) {
         try {
             for (const QByteArray& file : options.scanInputs)
-                scanInputs.push_back(std::make_unique<NcduJsonReader>(file.toStdString(), kDeepestScanFolder));
+                scanInputs.push_back(std::make_unique<NcduJsonReader>(file.toStdString(), TLevelTable::kDeepestWalk));
             const std::string path = options.scanInputs.front().toStdString();
             if (scanInputs.size() > 1) {
                 if (const QString clash = sameLabels(scanInputs); !clash.isEmpty()) {
@@ -233,7 +220,7 @@ int run(int argc, char* argv[], bool& walkBegun)
             } else if (options.folder.isEmpty()) {
                 options.folder = QByteArray::fromStdString(scanInputs.front()->root().name);
             } else if (path != "-") {
-                NcduJsonReader check(path, kDeepestScanFolder);
+                NcduJsonReader check(path, TLevelTable::kDeepestWalk);
                 ScanFileFolderSource(check, nullptr).openStart((options.folder + '/').constData());
             }
         } catch (const ScanFileError& error) {
@@ -294,11 +281,14 @@ int run(int argc, char* argv[], bool& walkBegun)
         scanWriter.emplace(*scanOutput, scanMetadata());
     if (!scanInputs.empty() || scanWriter) {
         scan.setFolderSourceWrapper(
-            [&scanInputs, &scanWriter](std::unique_ptr<FolderSource> source, const WalkRules* rules) {
+            [&scanInputs, &scanWriter](const TreeWeighScan::DiskSourceMaker& disk, const WalkRules* rules) {
+                std::unique_ptr<FolderSource> source;
                 if (scanInputs.size() == 1)
                     source = std::make_unique<ScanFileFolderSource>(*scanInputs.front(), rules);
                 else if (!scanInputs.empty())
-                    source = std::make_unique<MergedScansFolderSource>(readersOf(scanInputs), rules);
+                    source = std::make_unique<MergedScansFolderSource>(scanInputs, rules);
+                else
+                    source = disk();
                 if (scanWriter)
                     source = std::make_unique<RecordingFolderSource>(std::move(source), *scanWriter);
                 return source;

@@ -4,6 +4,7 @@
 #include "ScanErrors.h"
 
 #include <array>
+#include <cstddef>
 
 using Real = double;
 
@@ -21,6 +22,11 @@ class TLevelTable {
 public:
     static constexpr int kFirst = 0;
     static constexpr int kLast = 300;
+    // No walk goes deeper than the last level, in any mode: what reads a
+    // tree from elsewhere (a scan file) refuses one nested deeper as the
+    // file's fault. (Short of it, a mode that keeps fewer levels ends with
+    // the range error a walk would give.)
+    static constexpr std::size_t kDeepestWalk = kLast;
 
     TLevelTally& operator[](int index)
     {

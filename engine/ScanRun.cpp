@@ -111,11 +111,12 @@ void TreeWeighScan::GetSubTreeWeighs()
         LookAheadTuning tuning = m_lookAheadTuning;
         if (!m_view.subDirsChecked())
             tuning.mayEnter = [](std::string_view) { return false; };
-        std::unique_ptr<FolderSource> source = m_lookAheadEnabled
-            ? std::unique_ptr<FolderSource>(std::make_unique<LookAheadFolderSource>(walkRules, std::move(tuning)))
-            : std::make_unique<DirectFolderSource>(walkRules);
-        if (m_sourceWrapper)
-            source = m_sourceWrapper(std::move(source), walkRules);
+        const DiskSourceMaker disk = [this, walkRules, &tuning]() -> std::unique_ptr<FolderSource> {
+            if (m_lookAheadEnabled)
+                return std::make_unique<LookAheadFolderSource>(walkRules, std::move(tuning));
+            return std::make_unique<DirectFolderSource>(walkRules);
+        };
+        const std::unique_ptr<FolderSource> source = m_sourceWrapper ? m_sourceWrapper(disk, walkRules) : disk();
         size = SubTreeWeigh(cStartPath, *source, nullptr);
         m_hardLinkedFiles.clear();
     } catch (const std::bad_alloc&) {

@@ -58,12 +58,14 @@ public:
     // Which subfolders they read is the run's to decide.
     void setLookAheadTuning(LookAheadTuning tuning) { m_lookAheadTuning = std::move(tuning); }
 
-    // What the walk reads folders through: given the source that reads the
-    // disk and the walk's rules (none: everything is walked), the one to use
-    // instead (the same, one around it that keeps what it lists, or one in
-    // its place that follows the same rules). None: the disk's own.
+    // What the walk reads folders through: given what makes the source that
+    // reads the disk (called only where the disk is read: its look-ahead
+    // starts threads) and the walk's rules (none: everything is walked), the
+    // source to use (the disk's, one around it that keeps what it lists, or
+    // one in its place that follows the same rules). None: the disk's own.
+    using DiskSourceMaker = std::function<std::unique_ptr<FolderSource>()>;
     using FolderSourceWrapper =
-        std::function<std::unique_ptr<FolderSource>(std::unique_ptr<FolderSource> disk, const WalkRules* rules)>;
+        std::function<std::unique_ptr<FolderSource>(const DiskSourceMaker& disk, const WalkRules* rules)>;
     void setFolderSourceWrapper(FolderSourceWrapper wrapper) { m_sourceWrapper = std::move(wrapper); }
 
     // What the next runs walk and how they size entries.

@@ -45,9 +45,10 @@ private:
 
 } // namespace
 
-MergedScansFolderSource::MergedScansFolderSource(const std::vector<NcduJsonReader*>& readers, const WalkRules* rules)
+MergedScansFolderSource::MergedScansFolderSource(const std::vector<std::unique_ptr<NcduJsonReader>>& readers,
+                                                 const WalkRules* rules)
 {
-    for (NcduJsonReader* reader : readers) {
+    for (const auto& reader : readers) {
         m_scans.push_back(std::make_unique<ScanFileFolderSource>(*reader, rules));
         m_labels.push_back(labelOf(*reader));
         m_roots.push_back(reader->root().name);

@@ -18,7 +18,7 @@ struct WalkRules;
 // system is each scan's root's.
 class MergedScansFolderSource : public FolderSource {
 public:
-    MergedScansFolderSource(const std::vector<NcduJsonReader*>& readers, const WalkRules* rules);
+    MergedScansFolderSource(const std::vector<std::unique_ptr<NcduJsonReader>>& readers, const WalkRules* rules);
 
     // The name of the folder a scan's root stands under: its host (or, for a
     // scan that names none, the scan file's name), a colon and its root's path.

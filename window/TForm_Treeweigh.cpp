@@ -142,8 +142,8 @@ void TForm_Treeweigh::attachScan(TreeWeighScan* scan)
     }
     m_scan->setRowRecorder(&m_recordedRows);
     // Every run's listing is kept as its scan, and the opened scans take the disk's place.
-    m_scan->setFolderSourceWrapper([this](std::unique_ptr<FolderSource> disk, const WalkRules* rules) {
-        return recordedSource(std::move(disk), rules);
+    m_scan->setFolderSourceWrapper([this](const TreeWeighScan::DiskSourceMaker& disk, const WalkRules* rules) {
+        return recordedSource(disk, rules);
     });
     // The pane keeps no row's text: it makes it again from the recording.
     WB_Files->tableView()->setRecordedRows(&m_recordedRows, m_scan->numberFormat());
@@ -463,10 +463,10 @@ void TForm_Treeweigh::closeScans()
     m_reportMenu->setShowsScans(false);
 }
 
-std::unique_ptr<FolderSource> TForm_Treeweigh::recordedSource(std::unique_ptr<FolderSource> disk,
+std::unique_ptr<FolderSource> TForm_Treeweigh::recordedSource(const TreeWeighScan::DiskSourceMaker& disk,
                                                               const WalkRules* rules)
 {
-    std::unique_ptr<FolderSource> source = m_openedScans.isOpen() ? m_openedScans.source(rules) : std::move(disk);
+    std::unique_ptr<FolderSource> source = m_openedScans.isOpen() ? m_openedScans.source(rules) : disk();
     m_runScanWriter.reset();
     auto buffer = std::make_unique<CompressedScanBuffer>();
     m_runScan = buffer.get();

@@ -124,7 +124,7 @@ private:
     void closeScans();
     // The walk's source for a run (the disk's, or the opened scans'), its
     // listing recorded as the run's scan.
-    std::unique_ptr<FolderSource> recordedSource(std::unique_ptr<FolderSource> disk, const WalkRules* rules);
+    std::unique_ptr<FolderSource> recordedSource(const TreeWeighScan::DiskSourceMaker& disk, const WalkRules* rules);
     // Keeps the run's scan where the run was whole, else lets it go.
     void keepRunScan(bool whole);
     // The narrowest the window's client area gets: at its minimum, or where

@@ -10,13 +10,6 @@
 #include <QFileInfo>
 #include <QLocale>
 
-namespace {
-
-// No walk goes deeper than the level table's last level.
-constexpr std::size_t kDeepestScanFolder = TLevelTable::kLast;
-
-} // namespace
-
 OpenedScans::OpenedScans() = default;
 OpenedScans::~OpenedScans() = default;
 
@@ -27,7 +20,7 @@ QString OpenedScans::open(const QStringList& files)
     for (const QString& file : files) {
         const std::string path = QFile::encodeName(file).toStdString();
         try {
-            const NcduJsonReader reader(path, kDeepestScanFolder);
+            const NcduJsonReader reader(path, TLevelTable::kDeepestWalk);
             const std::string label = MergedScansFolderSource::labelOf(reader);
             for (std::size_t i = 0; i < labels.size(); ++i)
                 if (labels[i] == label)
@@ -82,11 +75,8 @@ std::unique_ptr<FolderSource> OpenedScans::source(const WalkRules* rules)
 {
     m_readers.clear();
     for (const Scan& scan : m_scans)
-        m_readers.push_back(std::make_unique<NcduJsonReader>(scan.file, kDeepestScanFolder));
+        m_readers.push_back(std::make_unique<NcduJsonReader>(scan.file, TLevelTable::kDeepestWalk));
     if (m_readers.size() == 1)
         return std::make_unique<ScanFileFolderSource>(*m_readers.front(), rules);
-    std::vector<NcduJsonReader*> readers;
-    for (const auto& reader : m_readers)
-        readers.push_back(reader.get());
-    return std::make_unique<MergedScansFolderSource>(readers, rules);
+    return std::make_unique<MergedScansFolderSource>(m_readers, rules);
 }
