@@ -43,7 +43,7 @@ void record(RecordedReport& report, const std::vector<Folder>& folders, const st
             visit(child);
         const Folder& folder = folders[std::size_t(index)];
         report.folderRow({folder.ownThousands, ExactSum(std::uint64_t(folder.ownThousands)), false, 1, 1, 0,
-                          QString::fromStdString(folder.path), folder.path});
+                          QString::fromStdString(folder.path), folder.path, {}});
     };
     visit(0);
     report.finish({});

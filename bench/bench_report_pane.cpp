@@ -55,7 +55,7 @@ RunRows rowsOf(int rows)
         run.pathTexts.push_back(QString::fromStdString(path));
         // Sizes that are not in order, so that a sort has work to do.
         const Real size = double((i * 7919) % 100003) * 1.234;
-        run.values.push_back({size, ExactSum(std::uint64_t(size)), i == 0, i % 7, Real(i % 997), Real(i % 13), {}, {}});
+        run.values.push_back({size, ExactSum(std::uint64_t(size)), i == 0, i % 7, Real(i % 997), Real(i % 13), {}, {}, {}});
     }
     return run;
 }

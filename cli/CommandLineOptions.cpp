@@ -35,6 +35,7 @@ enum class OptionId {
     MapSize,
     SaveScan,
     FromScan,
+    DataVersion,
     OneFileSystem = 'x',
     Help = 'h',
     Version = 'V',
@@ -52,8 +53,14 @@ struct OptionEntry {
 constexpr OptionEntry kOptions[] = {
     {"mode", OptionId::Mode, "MODE", "all (default), files-over or folders-over"},
     {"format", OptionId::Format, "FORMAT",
-     "html (default), csv or json: the same rows as plain data, sizes in thousands of bytes (size_kB) "
-     "without separators, paths as the names' bytes, the totals last (see the manual page)"},
+     "html (default), csv, json or ndjson: the same rows as plain data, sizes in thousands of bytes (size_kB) "
+     "without separators, paths as the names' bytes, the totals last; ndjson is one JSON object a line, each "
+     "row with the run's host, start folder and start time, for loading many runs at once (see the manual page)"},
+    {"data-version", OptionId::DataVersion, "N",
+     "the keys of the csv and json formats: 1 (default) as they always were; 2 as ndjson has them: every row "
+     "with the run's host, start folder and start time, the same keys in every run, the level a number, the "
+     "exact bytes (size_B) beside size_kB, CSV always UTF-8, and the totals with the run's end, status and "
+     "options"},
     {"size", OptionId::Size, "TEXT",
      "threshold of the Over modes in MB, read as the window's size entry reads it (default 100)"},
     {"no-cascade", OptionId::NoCascade, nullptr, "do not walk into subfolders"},
@@ -134,6 +141,8 @@ std::optional<CommandLineOptions::Format> formatFromText(const QByteArray& text)
         return CommandLineOptions::Format::Csv;
     if (text == "json")
         return CommandLineOptions::Format::Json;
+    if (text == "ndjson")
+        return CommandLineOptions::Format::Ndjson;
     return std::nullopt;
 }
 
@@ -324,10 +333,15 @@ ParsedCommandLine parseWords(const QByteArrayList& arguments, const WorkingFolde
         case int(OptionId::Format): {
             const auto format = formatFromText(value);
             if (!format)
-                return failure(QStringLiteral("unknown format '%1' (html, csv or json)").arg(textOf(value)));
+                return failure(QStringLiteral("unknown format '%1' (html, csv, json or ndjson)").arg(textOf(value)));
             options.format = *format;
             break;
         }
+        case int(OptionId::DataVersion):
+            if (value != "1" && value != "2")
+                return failure(QStringLiteral("unknown data version '%1' (1 or 2)").arg(textOf(value)));
+            options.dataVersion = value.toInt();
+            break;
         case int(OptionId::Size):
             options.sizeText = textOf(value);
             break;
@@ -401,6 +415,12 @@ ParsedCommandLine parseWords(const QByteArrayList& arguments, const WorkingFolde
     for (const char* word : std::span(argv).subspan(std::size_t(optind), std::size_t(argc - optind)))
         folders << QByteArray(word);
 
+    if (options.dataVersion != 0) {
+        if (options.format == CommandLineOptions::Format::Html)
+            return failure(QStringLiteral("--data-version is for --format csv or json"));
+        if (options.format == CommandLineOptions::Format::Ndjson && options.dataVersion != 2)
+            return failure(QStringLiteral("--format ndjson has data version 2 only"));
+    }
     if (options.scanInputs.size() > 1 && !options.scanFile.isEmpty())
         return failure(QStringLiteral("several --from-scan files are not saved as one scan: save each scan on its own"));
     if (folders.isEmpty() && !options.scanInputs.empty()) {

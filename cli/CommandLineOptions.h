@@ -14,10 +14,14 @@
 // controls as the program starts.
 struct CommandLineOptions {
     enum class Mode { All, FilesOver, FoldersOver };
-    enum class Format { Html, Csv, Json };
+    enum class Format { Html, Csv, Json, Ndjson };
 
     Mode mode = Mode::All;
     Format format = Format::Html;
+    // --data-version: the keys of CSV and JSON (0: not given, which is 1;
+    // ndjson always has those of 2).
+    int dataVersion = 0;
+    bool recordsWithRunFacts() const { return format == Format::Ndjson || dataVersion == 2; }
     QString sizeText = QStringLiteral("100");
     bool cascade = true;
     bool topLevelOnly = true;

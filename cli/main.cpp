@@ -3,8 +3,10 @@
 
 #include "CommandLineOptions.h"
 #include "CommandLineView.h"
+#include "CsvRecordsFormat.h"
 #include "CsvReportFormat.h"
 #include "DiscardedDocument.h"
+#include "JsonRecordsFormat.h"
 #include "JsonReportFormat.h"
 #include "LevelTable.h"
 #include "MapPictureFile.h"
@@ -15,6 +17,7 @@
 #include "ProgramIdentity.h"
 #include "RecordedReport.h"
 #include "RecordingFolderSource.h"
+#include "RunFactsOfOptions.h"
 #include "ScanErrors.h"
 #include "ScanFileError.h"
 #include "ScanFileFolderSource.h"
@@ -37,7 +40,6 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <limits.h>
 #include <new>
 #include <optional>
 #include <string>
@@ -165,11 +167,8 @@ QString sameLabels(const std::vector<std::unique_ptr<NcduJsonReader>>& readers)
 // Who saved a scan, on which host, and when the walk began.
 ScanMetadata scanMetadata()
 {
-    char host[HOST_NAME_MAX + 1] = {};
-    if (::gethostname(host, sizeof host - 1) != 0)
-        host[0] = '\0';
     return ScanMetadata{"treeweigh-report", ProgramIdentity::kFileVersion, static_cast<std::int64_t>(std::time(nullptr)),
-                        host};
+                        thisHostName()};
 }
 
 // The whole run; `walkBegun` is set once the report is begun, so that memory
@@ -267,12 +266,24 @@ int run(int argc, char* argv[], bool& walkBegun)
     scan.setLookAhead(options.lookAhead);
     // CSV and JSON take the HTML report's place; without --format the run
     // writes HTML into the document.
+    // The records of --format ndjson and --data-version 2 also carry the
+    // run's facts.
+    const RunFacts facts = runFactsOf(options, scanInputs);
     std::optional<CsvReportFormat> csv;
     std::optional<JsonReportFormat> json;
-    if (options.format == CommandLineOptions::Format::Csv)
+    std::optional<CsvRecordsFormat> csvRecords;
+    std::optional<JsonRecordsFormat> jsonRecords;
+    using Format = CommandLineOptions::Format;
+    if (options.format == Format::Csv && options.recordsWithRunFacts())
+        scan.setReportFormats({&csvRecords.emplace(byteStream, facts)});
+    else if (options.format == Format::Csv)
         scan.setReportFormats({&csv.emplace(byteStream)});
-    else if (options.format == CommandLineOptions::Format::Json)
+    else if (options.format == Format::Json && options.recordsWithRunFacts())
+        scan.setReportFormats({&jsonRecords.emplace(byteStream, facts, JsonRecordsFormat::Framing::Object)});
+    else if (options.format == Format::Json)
         scan.setReportFormats({&json.emplace(byteStream)});
+    else if (options.format == Format::Ndjson)
+        scan.setReportFormats({&jsonRecords.emplace(byteStream, facts, JsonRecordsFormat::Framing::Lines)});
     scan.setWalkOptions(options.walk);
     // --from-scan: the scan's folders in the disk's place. --save-scan: every
     // entry the walk lists goes to the scan as it is listed.

@@ -76,6 +76,17 @@ void appendJsonString(std::string& out, std::string_view utf8)
     out += '"';
 }
 
+void appendJsonStrings(std::string& out, const std::vector<std::string>& utf8)
+{
+    out += '[';
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        if (i > 0)
+            out += ',';
+        appendJsonString(out, utf8[i]);
+    }
+    out += ']';
+}
+
 void appendBase64(std::string& out, std::string_view bytes)
 {
     const QByteArray encoded =

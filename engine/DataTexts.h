@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The pieces of the CSV and JSON reports: plain numbers and quoted texts.
 namespace DataTexts {
@@ -28,6 +29,9 @@ void appendCsvField(std::string& out, std::string_view bytes);
 // A JSON string literal of UTF-8 text: quote, backslash and control
 // characters escaped, everything else as it is.
 void appendJsonString(std::string& out, std::string_view utf8);
+
+// A JSON array of such literals.
+void appendJsonStrings(std::string& out, const std::vector<std::string>& utf8);
 
 // Standard base64 with padding (RFC 4648).
 void appendBase64(std::string& out, std::string_view bytes);

@@ -59,6 +59,7 @@ Real TreeWeighScan::SubTreeWeigh(const QString& cStartFrom, FolderSource& source
     const std::int32_t L = nLevel;
     Real nOwnSum = 0;
     ExactSum exactOwnSum;
+    ExactSum exactOwnBytes;
 
     // Show the folder being read.
     m_view.setCurDirCaption(relativePath(cStartFrom));
@@ -70,12 +71,15 @@ Real TreeWeighScan::SubTreeWeigh(const QString& cStartFrom, FolderSource& source
     FolderEntry entry;
     while (!bAbort && listing->next(entry)) {
         // Size in whole thousands of bytes, before the name is looked at.
-        const std::int64_t thousands = recordLinkMetBefore(entry) ? 0 : sizeOf(entry) / 1000;
+        const std::int64_t bytes = recordLinkMetBefore(entry) ? 0 : sizeOf(entry);
+        const std::int64_t thousands = bytes / 1000;
         const Real k = static_cast<Real>(thousands);
         const ExactSum exactK(static_cast<std::uint64_t>(thousands));
+        const ExactSum exactBytes(static_cast<std::uint64_t>(bytes));
         if (!m_view.filesOverChecked() || k > nMinSize) {
             nOwnSum += k;
             exactOwnSum += exactK;
+            exactOwnBytes += exactBytes;
         }
 
         // "." and ".." are neither counted nor walked.
@@ -103,11 +107,12 @@ Real TreeWeighScan::SubTreeWeigh(const QString& cStartFrom, FolderSource& source
                 if (m_view.filesOverChecked()) {
                     nTotSize += k;
                     exactTotSize += exactK;
+                    exactTotBytes += exactBytes;
                     m_filePathBytes.assign(m_relativeBytes);
                     m_filePathBytes += entry.name;
                     writeRow(&ReportFormat::fileRow,
                              FileReportRow{k, exactK, relativePath(cStartFrom, Utf8Text::decode(entry.name)),
-                                           m_filePathBytes});
+                                           m_filePathBytes, exactBytes});
                 }
                 if (std::fmod(std::trunc(nTotFiles), 1000.0) == 0) {
                     showFilesLabel();
@@ -127,11 +132,12 @@ Real TreeWeighScan::SubTreeWeigh(const QString& cStartFrom, FolderSource& source
     // The folder is closed when `listing` goes; record the own sum.
     aLevels[L].nSize += nOwnSum;
     aLevels[L].exactSize += exactOwnSum;
+    aLevels[L].exactBytes += exactOwnBytes;
     if (L > nMaxLevel)
         nMaxLevel = checked::narrow<std::int16_t>(L);
 
     // Debug row.
-    LogDebug(DebugStep::FolderWalked, L, nOwnSum, exactOwnSum, cStartFrom);
+    LogDebug(DebugStep::FolderWalked, L, nOwnSum, exactOwnSum, exactOwnBytes, cStartFrom);
 
     // Back to the parent's level.
     nLevel = checked::sub(nLevel, 1);
@@ -146,26 +152,28 @@ void TreeWeighScan::AddToTotal(Real /*nThisSize*/, std::int16_t nThisLevel, cons
     // Roll-up sum over the parent's level and every deeper one recorded.
     Real S = 0;
     ExactSum exactS;
+    ExactSum exactBytes;
     for (int i = nThisLevel; i <= nMaxLevel; ++i) {
         S += aLevels[i].nSize;
         exactS += aLevels[i].exactSize;
+        exactBytes += aLevels[i].exactBytes;
     }
 
     // Debug row, for every roll-up.
-    LogDebug(DebugStep::RolledUp, nThisLevel, S, exactS, cDirName);
+    LogDebug(DebugStep::RolledUp, nThisLevel, S, exactS, exactBytes, cDirName);
 
     // With top-level totals only, deeper folders pile up in the table.
     // A file list has no folder rows.
     const bool deeperThanTopLevel = nThisLevel >= 2 && m_view.mainOnlyChecked();
     if (!deeperThanTopLevel && !m_view.filesOverChecked())
-        writeFolderRowAndClear(S, exactS, nThisLevel, cDirName);
+        writeFolderRowAndClear(S, exactS, exactBytes, nThisLevel, cDirName);
 
     // Every roll-up ends with the labels.
     showTotals();
 }
 
-void TreeWeighScan::writeFolderRowAndClear(Real S, const ExactSum& exactS, std::int16_t nThisLevel,
-                                          const QString& cDirName)
+void TreeWeighScan::writeFolderRowAndClear(Real S, const ExactSum& exactS, const ExactSum& exactBytes,
+                                          std::int16_t nThisLevel, const QString& cDirName)
 {
     // Path and level label: the start folder itself on a top-level-only
     // run's "Main" row.
@@ -185,10 +193,12 @@ void TreeWeighScan::writeFolderRowAndClear(Real S, const ExactSum& exactS, std::
                                   mainLabel ? m_view.startDirectory() : relativePath(cDirName),
                                   mainLabel ? std::string_view(m_startDirectoryBytes.constData(),
                                                                std::size_t(m_startDirectoryBytes.size()))
-                                            : std::string_view(m_relativeBytes)};
+                                            : std::string_view(m_relativeBytes),
+                                  exactBytes};
         writeRow(&ReportFormat::folderRow, row);
         nTotSize += S;
         exactTotSize += exactS;
+        exactTotBytes += exactBytes;
     }
 
     // Clear the folder's own level and the deeper ones, row or not.
@@ -219,6 +229,7 @@ void TreeWeighScan::showTotals()
     m_view.setTotSizeCaption(m_shownSize.text(m_format, nTotSize / 1000.0, 3));
     m_labelTotals.folders = nTotDirs;
     m_labelTotals.sizeThousands = exactTotSize;
+    m_labelTotals.sizeBytes = exactTotBytes;
     m_view.processPendingEvents();
 }
 

@@ -14,6 +14,7 @@ struct TLevelTally {
     Real nFiles = 0;   // file entries listed there
     Real nSize = 0;    // sum of their own sums, thousands of bytes
     ExactSum exactSize; // the same sum without rounding
+    ExactSum exactBytes; // the same entries' bytes, nothing dropped
 };
 
 // Levels 0 to 300; any other index raises ERangeError instead of reaching

@@ -158,15 +158,15 @@ void RecordedReport::replay(ReportFormat& format) const
         const RecordedRow values = row(i);
         switch (values.kind) {
         case RecordedRowKind::File:
-            format.fileRow({values.sizeThousands, values.exactThousands, shownPath(i), values.pathBytes});
+            format.fileRow({values.sizeThousands, values.exactThousands, shownPath(i), values.pathBytes, {}});
             break;
         case RecordedRowKind::Folder:
             format.folderRow({values.sizeThousands, values.exactThousands, values.mainLabel, values.level,
-                              values.files, values.folders, shownPath(i), values.pathBytes});
+                              values.files, values.folders, shownPath(i), values.pathBytes, {}});
             break;
         case RecordedRowKind::Debug:
             format.debugRow({values.step, values.level, values.maxLevel, values.sizeThousands,
-                             values.exactThousands, shownPath(i), values.pathBytes});
+                             values.exactThousands, shownPath(i), values.pathBytes, {}});
             break;
         }
     }

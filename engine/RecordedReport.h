@@ -31,7 +31,9 @@ struct RecordedRow {
 // The rows of a run, kept compactly as they are written: values and the
 // path's bytes, 48 bytes a row beside the path. The report pane
 // paints from it, sorts it and writes it again; CSV and JSON written from it
-// are the bytes `treeweigh-report --format` gives for that run. Hand it to
+// are the bytes `treeweigh-report --format` gives for that run (the keys of
+// data version 1: the rows' exact bytes, which only version 2 gives, are not
+// kept). Hand it to
 // TreeWeighScan::setRowRecorder; each run starts a new recording.
 class RecordedReport : public ReportFormat {
 public:

@@ -12,7 +12,9 @@
 // The rows of a report as values, before any format turns them into text.
 // Sizes are thousands of bytes as counted (each entry's bytes divided by
 // 1000, remainder dropped), twice: as the run's Reals add them up (what the
-// HTML report and the labels show) and exactly (what the data formats give).
+// HTML report and the labels show) and exactly (what the data formats give);
+// and, for the data formats that give it, the exact sum of the same entries'
+// bytes, nothing dropped.
 // Paths come twice too: as the text the window shows (names decoded from
 // UTF-8, invalid bytes as U+FFFD) and as the bytes the file system gave, so
 // that a format can keep names that are not UTF-8.
@@ -23,6 +25,7 @@ struct FileReportRow {
     ExactSum exactThousands;
     QString path;               // "./Docs/a.txt"
     std::string_view pathBytes; // the same as bytes
+    ExactSum exactBytes;
 };
 
 // The roll-up of a folder. On the row labelled "Main" the path is the start
@@ -36,6 +39,7 @@ struct FolderReportRow {
     Real folders = 0;
     QString path;
     std::string_view pathBytes;
+    ExactSum exactBytes;
 };
 
 // What the walk was doing when the debug switch is on.
@@ -49,6 +53,7 @@ struct DebugReportRow {
     ExactSum exactThousands;
     QString path;
     std::string_view pathBytes;
+    ExactSum exactBytes;
 };
 
 // How a run ended: walked to the end, stopped by Abort, or ended by an error.
@@ -60,6 +65,7 @@ enum class RunEnd : std::uint8_t { Complete, Aborted, Failed };
 // its label is none.
 struct ReportTotals {
     std::optional<ExactSum> sizeThousands; // thousands of bytes in the report's rows
+    std::optional<ExactSum> sizeBytes;     // the same rows' bytes, exactly
     std::optional<Real> files;             // files counted
     std::optional<Real> folders;           // folder entries found
     RunEnd end = RunEnd::Complete;

@@ -48,8 +48,8 @@ void TreeWeighScan::finishReport(RunEnd end, const QString& error)
 }
 
 void TreeWeighScan::writeDebugRow(DebugStep step, std::int32_t level, Real size, const ExactSum& exactSize,
-                                  const QString& cDirName)
+                                  const ExactSum& exactBytes, const QString& cDirName)
 {
     writeRow(&ReportFormat::debugRow, DebugReportRow{step, level, nMaxLevel, size, exactSize,
-                                                     relativePath(cDirName), m_relativeBytes});
+                                                     relativePath(cDirName), m_relativeBytes, exactBytes});
 }

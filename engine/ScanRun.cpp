@@ -67,6 +67,7 @@ void TreeWeighScan::GetSubTreeWeighs()
     // Totals; the labels show none of this run's yet.
     nTotSize = 0;
     exactTotSize = {};
+    exactTotBytes = {};
     nTotDirs = 0;
     nTotFiles = 0;
     nLevel = 0;

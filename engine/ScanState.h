@@ -14,6 +14,7 @@ class ReportDocument;
 struct ScanState {
     Real nTotSize = 0;              // thousands of bytes reported in this run
     ExactSum exactTotSize;          // the same without rounding
+    ExactSum exactTotBytes;         // the same rows' bytes, nothing dropped
     Real nTotDirs = 0;              // folder entries found
     Real nTotFiles = 0;             // files counted
     std::int32_t nLevel = 0;        // depth of the walk, 0 outside it

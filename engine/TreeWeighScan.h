@@ -87,10 +87,11 @@ public:
     void GetTotSubs(std::int16_t nThisLevel, Real& nFiles, Real& nFolders);
     // A debug row when the run's debug switch is on; the walk pays nothing
     // for it otherwise.
-    void LogDebug(DebugStep step, std::int32_t level, Real size, const ExactSum& exactSize, const QString& cDirName)
+    void LogDebug(DebugStep step, std::int32_t level, Real size, const ExactSum& exactSize,
+                  const ExactSum& exactBytes, const QString& cDirName)
     {
         if (bDebug)
-            writeDebugRow(step, level, size, exactSize, cDirName);
+            writeDebugRow(step, level, size, exactSize, exactBytes, cDirName);
     }
 
 private:
@@ -98,7 +99,7 @@ private:
     void beginReport();
     void finishReport(RunEnd end, const QString& error = {});
     void writeDebugRow(DebugStep step, std::int32_t level, Real size, const ExactSum& exactSize,
-                       const QString& cDirName);
+                       const ExactSum& exactBytes, const QString& cDirName);
     template <typename Row>
     void writeRow(void (ReportFormat::*write)(const Row&), const Row& row)
     {
@@ -108,8 +109,8 @@ private:
     QString relativePath(const QString& path, QStringView name = {}) const;
     std::int64_t sizeOf(const FolderEntry& entry) const;
     bool recordLinkMetBefore(const FolderEntry& entry);
-    void writeFolderRowAndClear(Real nRollUpSize, const ExactSum& exactRollUpSize, std::int16_t nThisLevel,
-                                const QString& cDirName);
+    void writeFolderRowAndClear(Real nRollUpSize, const ExactSum& exactRollUpSize, const ExactSum& exactRollUpBytes,
+                                std::int16_t nThisLevel, const QString& cDirName);
     void showTotals();
     void showFilesLabel();
 

@@ -60,6 +60,20 @@ TEST(CommandLineOptions, EveryOptionInBothSpellings)
     EXPECT_EQ(parsed.options->format, CommandLineOptions::Format::Csv);
     EXPECT_EQ(parsed.options->folder, QByteArray("/home/user/--odd-name"));
     EXPECT_EQ(parse({"--format=json", "x"}).options->format, CommandLineOptions::Format::Json);
+    // The records that carry the run's facts: ndjson always, CSV and JSON with data version 2.
+    const struct {
+        QByteArrayList words;
+        bool records;
+    } records[] = {{{"--format=ndjson", "x"}, true},
+                   {{"--format=ndjson", "--data-version=2", "x"}, true},
+                   {{"--format=csv", "x"}, false},
+                   {{"--format=csv", "--data-version=1", "x"}, false},
+                   {{"--data-version", "2", "--format=json", "x"}, true}};
+    for (const auto& c : records) {
+        const auto words = parse(c.words);
+        ASSERT_TRUE(words.options) << words.error.toStdString();
+        EXPECT_EQ(words.options->recordsWithRunFacts(), c.records) << c.words.join(' ').toStdString();
+    }
     EXPECT_EQ(parse({"--format=csv", "--format=html", "x"}).options->format, CommandLineOptions::Format::Html);
 }
 
@@ -121,8 +135,12 @@ TEST(CommandLineOptions, WrongWordsAreRefusedWithTheWordAndTheReason)
         {{"--mode", "sideways", "x"}, "unknown mode 'sideways' (all, files-over or folders-over)"},
         {{"--mode=up", "x"}, "unknown mode 'up' (all, files-over or folders-over)"},
         {{"--mode", "\xef\xbb\xbf" "all", "x"}, "unknown mode '\xef\xbb\xbf" "all' (all, files-over or folders-over)"},
-        {{"--format=xml", "x"}, "unknown format 'xml' (html, csv or json)"},
-        {{"--format=CSV", "x"}, "unknown format 'CSV' (html, csv or json)"},
+        {{"--format=xml", "x"}, "unknown format 'xml' (html, csv, json or ndjson)"},
+        {{"--format=CSV", "x"}, "unknown format 'CSV' (html, csv, json or ndjson)"},
+        {{"--data-version=3", "--format=csv", "x"}, "unknown data version '3' (1 or 2)"},
+        {{"--data-version= 2", "--format=csv", "x"}, "unknown data version ' 2' (1 or 2)"},
+        {{"--data-version=2", "x"}, "--data-version is for --format csv or json"},
+        {{"--format=ndjson", "--data-version=1", "x"}, "--format ndjson has data version 2 only"},
         {{"x", "--format"}, "option --format needs a value"},
     };
     for (const auto& c : cases) {

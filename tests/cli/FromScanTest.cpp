@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -322,4 +323,104 @@ TEST(FromScanInput, ALineWithoutEndIsRefusedAtItsLimitNotReadToItsEnd)
         EXPECT_NE(r.err.find("treeweigh-report: standard input: at byte "), std::string::npos) << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.what << ": " << r.err;
     }
+}
+
+namespace {
+
+// The records of an NDJSON report, each as its keys and their JSON texts.
+using Record = std::map<std::string, std::string>;
+
+// Splits one flat JSON object into its keys and value texts (arrays kept
+// whole); enough for the records, whose values are strings, numbers,
+// booleans, null and arrays of strings.
+Record recordOf(const std::string& line)
+{
+    Record record;
+    std::size_t i = 1;
+    const auto stringEnd = [&line](std::size_t at) {
+        for (++at; line[at] != '"'; ++at)
+            at += line[at] == '\\' ? 1 : 0;
+        return at + 1;
+    };
+    while (i < line.size() && line[i] == '"') {
+        const std::size_t keyEnd = stringEnd(i);
+        const std::string key = line.substr(i + 1, keyEnd - i - 2);
+        std::size_t valueEnd = keyEnd + 1;
+        if (line[valueEnd] == '"') {
+            valueEnd = stringEnd(valueEnd);
+        } else if (line[valueEnd] == '[') {
+            while (line[valueEnd] != ']')
+                valueEnd = line[valueEnd] == '"' ? stringEnd(valueEnd) : valueEnd + 1;
+            ++valueEnd;
+        } else {
+            valueEnd = line.find_first_of(",}", valueEnd);
+        }
+        record[key] = line.substr(keyEnd + 1, valueEnd - keyEnd - 1);
+        i = valueEnd + 1;
+    }
+    return record;
+}
+
+std::vector<Record> recordsOf(const std::string& ndjson)
+{
+    std::vector<Record> records;
+    for (const std::string& line : linesOf(ndjson))
+        records.push_back(recordOf(line));
+    return records;
+}
+
+} // namespace
+
+TEST_F(FromScan, RecordsTellTheHostAndTimeOfTheListingAndTheScanGivesTheWalksBytes)
+{
+    char host[256] = {};
+    ::gethostname(host, sizeof host - 1);
+    const std::string quotedHost = "\"" + std::string(host) + "\"";
+    const std::vector<std::string> words = {"--format", "ndjson", "--all-levels"};
+    const ProcessResult walked = runReport(with(words, {data()}));
+    ASSERT_EQ(walked.exitCode, 0) << walked.err;
+    const std::vector<Record> walk = recordsOf(walked.out);
+    ASSERT_GE(walk.size(), 3u);
+    for (const Record& record : walk) {
+        EXPECT_EQ(record.at("host"), quotedHost);
+        EXPECT_EQ(record.at("start"), "\"" + data() + "\"");
+        EXPECT_EQ(record.at("started"), walk.front().at("started"));
+    }
+    EXPECT_EQ(walk.back().at("kind"), "\"totals\"");
+    EXPECT_EQ(walk.back().at("scanned"), walk.back().at("started"));
+    EXPECT_EQ(walk.back().at("from_scan"), "[]");
+
+    // A scan saved on another host: the records are that host's, listed when it was saved.
+    const ProcessResult saved = runReport({"--save-scan=-", data()});
+    ASSERT_EQ(saved.exitCode, 0) << saved.err;
+    std::string scanText = saved.out;
+    const std::string hostKey = "\"host\":" + quotedHost;
+    ASSERT_NE(scanText.find(hostKey), std::string::npos);
+    scanText.replace(scanText.find(hostKey), hostKey.size(), "\"host\":\"web7\"");
+    const std::size_t stamp = scanText.find("\"timestamp\":") + 12;
+    scanText.replace(stamp, scanText.find(',', stamp) - stamp, "1700000000");
+    const std::string scan = tree.path("web7.json");
+    std::ofstream(scan) << scanText;
+
+    const ProcessResult fromScan = runReport(with(words, {"--from-scan=" + scan}));
+    ASSERT_EQ(fromScan.exitCode, 0) << fromScan.err;
+    const std::vector<Record> read = recordsOf(fromScan.out);
+    ASSERT_EQ(read.size(), walk.size());
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(read[i].at("host"), "\"web7\"");
+        // Every figure, the exact bytes too, as the walk gave them.
+        for (const char* key : {"kind", "path", "path_base64", "level", "size_kB", "size_B", "files", "folders"})
+            EXPECT_EQ(read[i].at(key), walk[i].at(key)) << key << " of " << walk[i].at("path");
+    }
+    EXPECT_EQ(read.back().at("scanned"), "\"2023-11-14T22:13:20.000Z\"");
+    EXPECT_EQ(read.back().at("from_scan"), "[\"" + scan + "\"]");
+
+    // Several scans: the report is this machine's, and no one time is when they were listed.
+    ASSERT_EQ(runReport({"--save-scan=" + tree.path("docs.json"), data() + "/Docs"}).exitCode, 0);
+    const std::vector<Record> both =
+        recordsOf(runReport(with(words, {"--from-scan=" + scan, "--from-scan=" + tree.path("docs.json")})).out);
+    ASSERT_FALSE(both.empty());
+    EXPECT_EQ(both.back().at("host"), quotedHost);
+    EXPECT_EQ(both.back().at("start"), "\"2 scans\"");
+    EXPECT_EQ(both.back().at("scanned"), "null");
 }

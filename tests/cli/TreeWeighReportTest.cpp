@@ -333,7 +333,7 @@ TEST_F(TreeWeighReport, WrongUseExitsTwoWithOneLineAndNothingOnStdout)
     } cases[] = {
         {{}, "no FOLDER given" + help},
         {{"--mode", "sideways", tree.path("Data")}, "unknown mode 'sideways' (all, files-over or folders-over)" + help},
-        {{"--format", "xml", tree.path("Data")}, "unknown format 'xml' (html, csv or json)" + help},
+        {{"--format", "xml", tree.path("Data")}, "unknown format 'xml' (html, csv, json or ndjson)" + help},
         {{"--frobnicate", tree.path("Data")}, "unknown option --frobnicate" + help},
         {{tree.path("missing")}, tree.path("missing") + ": No such file or directory"},
         {{tree.path("plain")}, tree.path("plain") + ": not a folder"},

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The bash completion offers every option --help lists (and no other), the
-# words of --mode and --format in both spellings, and folders (not files) for FOLDER.
+# words of --mode, --format and --data-version in both spellings, and folders (not files) for FOLDER.
 #   check_completion.sh TREEWEIGH_REPORT COMPLETION_FILE
 set -uo pipefail
 tool=$1
@@ -30,9 +30,10 @@ expect "--mode=fi" "files-over" "$(complete_words treeweigh-report --mode = fi)"
 expect "--size " "" "$(complete_words treeweigh-report --size '')"
 expect "--exclude " "" "$(complete_words treeweigh-report --exclude '')"
 
-formats=$'csv\nhtml\njson'
+formats=$'csv\nhtml\njson\nndjson'
 expect "--format " "$formats" "$(complete_words treeweigh-report --format '')"
 expect "--format=j" "json" "$(complete_words treeweigh-report --format = j)"
+expect "--data-version " $'1\n2' "$(complete_words treeweigh-report --data-version '')"
 
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT

@@ -8,7 +8,10 @@ undone), the CSV with the csv module, the JSON with the json module; all must
 give the same rows in the same order, and the totals must be the totals
 line's figures. A few treeweigh-report runs must then write those same bytes
 and totals line, and a run that an error ends must give the totals line's
-figures in CSV and JSON too.
+figures in CSV and JSON too. The records of --format ndjson and of CSV and
+JSON with --data-version 2 must carry the same rows and totals, each record
+its run's host and start folder, and sizes in bytes that the thousands are
+the rounding of.
     check_formats.py TREEWEIGH_REPORT REPORT_FORMAT_MATRIX
 """
 import csv
@@ -156,6 +159,70 @@ def check_mode(name, options, outputs):
     return len(expected)
 
 
+RECORD_KEYS = ["kind", "host", "start", "start_base64", "started", "path", "path_base64", "level", "size_kB",
+               "size_B", "files", "folders", "step", "max_level"]
+TOTALS_KEYS = RECORD_KEYS + ["status", "error", "finished", "scanned", "tool", "version", "mode", "size_MB",
+                             "cascade", "top_level_only", "debug", "one_file_system", "disk_usage", "exclude",
+                             "from_scan"]
+
+
+def rows_of_records(records, root):
+    """The records as the rows of the HTML report, and the totals record."""
+    body, totals = records[:-1], records[-1]
+    assert totals["kind"] == "totals" and list(totals) == TOTALS_KEYS, totals
+    rows = []
+    for record in body:
+        assert list(record) == RECORD_KEYS, record
+        assert (record["host"], record["start"], record["started"]) == (os.uname().nodename, root, totals["started"])
+        assert record["path_base64"] is None and record["start_base64"] is None, "every name here is UTF-8"
+        kind, level = record["kind"], record["level"]
+        # A file's bytes are its length (this tree's files are sparse; no --disk-usage).
+        assert record["size_B"] // 1000 >= record["size_kB"], record
+        if kind == "file":
+            assert record["size_B"] // 1000 == record["size_kB"], record
+        none = lambda value: "" if value is None else value
+        shown_level = "Main" if kind == "main" else ("" if level is None else str(level))
+        rows.append(("folder" if kind == "main" else kind, record["size_kB"], shown_level, none(record["files"]),
+                     none(record["folders"]), record["path"], none(record["step"]), none(record["max_level"])))
+    return rows, (totals["size_kB"], totals["files"], totals["folders"], totals["status"]), totals
+
+
+def check_records(name, options, root, outputs):
+    """--format ndjson, and CSV and JSON of data version 2: the HTML rows again, with the run's facts."""
+    read = lambda suffix: open(os.path.join(outputs, name + suffix), "rb").read()
+    expected = html_rows(read(".html").decode())
+    expected_totals = (*totals_of(read(".labels").decode().splitlines()[0]), "complete")
+
+    lines, _ = run(options + ["--format", "ndjson", root])
+    assert lines.endswith(b"\n") and b"\r" not in lines
+    records = [json.loads(line) for line in lines.decode().split("\n")[:-1]]
+    rows, totals, facts = rows_of_records(records, root)
+    assert rows == expected, (rows, expected)
+    assert totals == expected_totals, (totals, expected_totals)
+    assert (facts["tool"], facts["mode"], facts["exclude"], facts["from_scan"]) == \
+        ("treeweigh-report", options[options.index("--mode") + 1] if "--mode" in options else "all", [], [])
+    assert facts["size_B"] == sum(record["size_B"] for record in records[:-1]
+                                  if record["kind"] in ("folder", "main", "file")), facts
+
+    framed, _ = run(options + ["--format", "json", "--data-version", "2", root])
+    document = json.loads(framed)
+    assert document["list"] == ("files" if "files-over" in options else "folders")
+    rows, totals, _ = rows_of_records(document["rows"] + [document["totals"]], root)
+    assert (rows, totals) == (expected, expected_totals), (rows, totals)
+
+    table, _ = run(options + ["--format", "csv", "--data-version", "2", root])
+    lines = list(csv.reader(io.StringIO(table.decode("utf-8"), newline="")))
+    assert lines[0] == TOTALS_KEYS and all(len(line) == len(TOTALS_KEYS) for line in lines), lines
+    # The CSV's values are the JSON records' texts: an empty field is null, a list its JSON.
+    text = lambda value: "" if value is None else (json.dumps(value) if isinstance(value, list) else
+                                                  str(value).lower() if isinstance(value, bool) else str(value))
+    with_run = [dict(zip(TOTALS_KEYS, line)) for line in lines[1:]]
+    for record, line in zip(records, with_run):
+        for key in TOTALS_KEYS:
+            if key not in ("started", "finished", "scanned"):
+                assert line[key] == text(record.get(key)), (key, line[key], record.get(key))
+
+
 def check_command_line(name, options, root, outputs):
     """treeweigh-report writes the bytes of the mode's run, HTML by default."""
     read = lambda suffix: open(os.path.join(outputs, name + suffix), "rb").read()
@@ -206,6 +273,7 @@ with tempfile.TemporaryDirectory() as root, tempfile.TemporaryDirectory() as out
     for name, options in MODES.items():
         try:
             rows = check_mode(name.replace(" ", "-"), options, outputs)
+            check_records(name.replace(" ", "-"), options, tree, outputs)
             if name in COMMAND_LINE_MODES:
                 check_command_line(name.replace(" ", "-"), options, tree, outputs)
             print(f"ok {name}: {rows} rows")

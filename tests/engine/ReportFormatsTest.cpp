@@ -7,7 +7,7 @@
 #include "HtmlReportFormat.h"
 #include "JsonReportFormat.h"
 #include "RecordedReport.h"
-#include "ReportByteStream.h"
+#include "StringByteStream.h"
 #include "TempTree.h"
 
 #include <QJsonArray>
@@ -27,14 +27,6 @@
 #include <vector>
 
 namespace {
-
-class StringByteStream : public ReportByteStream {
-public:
-    std::string bytes;
-    int closes = 0;
-    void write(std::string_view piece) override { bytes += piece; }
-    void close() override { ++closes; }
-};
 
 std::string csvField(std::string_view bytes)
 {
@@ -422,9 +414,9 @@ TEST(RecordedReport, KeepsSizesBeyond64BitsAndEveryFigureOfEachKindOfRow)
     RecordedReport recorded;
     for (ReportFormat* format : std::initializer_list<ReportFormat*>{&csv, &recorded}) {
         format->begin(false);
-        format->folderRow({2.0, huge, false, 3, 4, 5, QStringLiteral("./big/"), "./big/"});
-        format->debugRow({DebugStep::RolledUp, 2, 7, 1.0, ExactSum(1), QStringLiteral("./d/"), "./d/"});
-        format->folderRow({1.0, ExactSum(1000), true, 0, 9, 8, QStringLiteral("/start"), "/start"});
+        format->folderRow({2.0, huge, false, 3, 4, 5, QStringLiteral("./big/"), "./big/", {}});
+        format->debugRow({DebugStep::RolledUp, 2, 7, 1.0, ExactSum(1), QStringLiteral("./d/"), "./d/", {}});
+        format->folderRow({1.0, ExactSum(1000), true, 0, 9, 8, QStringLiteral("/start"), "/start", {}});
         format->finish({});
     }
     StringByteStream again;

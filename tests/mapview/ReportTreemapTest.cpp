@@ -23,13 +23,13 @@ void record(RecordedReport& report, bool fileList, const std::vector<Row>& rows)
         const QString text = QString::fromStdString(row.path);
         switch (row.kind) {
         case 'f':
-            report.fileRow({row.size, ExactSum(std::uint64_t(row.size)), text, row.path});
+            report.fileRow({row.size, ExactSum(std::uint64_t(row.size)), text, row.path, {}});
             break;
         case 'd':
-            report.debugRow({DebugStep::FolderWalked, 1, 1, row.size, ExactSum(std::uint64_t(row.size)), text, row.path});
+            report.debugRow({DebugStep::FolderWalked, 1, 1, row.size, ExactSum(std::uint64_t(row.size)), text, row.path, {}});
             break;
         default:
-            report.folderRow({row.size, ExactSum(std::uint64_t(row.size)), row.kind == 'M', 1, 0, 0, text, row.path});
+            report.folderRow({row.size, ExactSum(std::uint64_t(row.size)), row.kind == 'M', 1, 0, 0, text, row.path, {}});
         }
     }
     report.finish({});

@@ -23,7 +23,7 @@ protected:
     {
         m_report.begin(false);
         const auto folder = [this](double size, const char* path) {
-            m_report.folderRow({size, ExactSum(std::uint64_t(size)), false, 1, 0, 0, QString::fromLatin1(path), path});
+            m_report.folderRow({size, ExactSum(std::uint64_t(size)), false, 1, 0, 0, QString::fromLatin1(path), path, {}});
         };
         folder(100, "./b/c/");
         folder(300, "./b/");

@@ -186,11 +186,11 @@ protected:
     }
     void folder(const char* path, Real size, int level, Real files, Real folders, bool main = false)
     {
-        rows.folderRow({size, ExactSum(std::uint64_t(size)), main, level, files, folders, QString::fromUtf8(path), path});
+        rows.folderRow({size, ExactSum(std::uint64_t(size)), main, level, files, folders, QString::fromUtf8(path), path, {}});
     }
     void debug(const char* path, Real size, int level)
     {
-        rows.debugRow({DebugStep::RolledUp, level, 3, size, ExactSum(std::uint64_t(size)), QString::fromUtf8(path), path});
+        rows.debugRow({DebugStep::RolledUp, level, 3, size, ExactSum(std::uint64_t(size)), QString::fromUtf8(path), path, {}});
     }
 };
 

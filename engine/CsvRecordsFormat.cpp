@@ -1,0 +1,106 @@
+#include "CsvRecordsFormat.h"
+
+#include "DataTexts.h"
+#include "ReportByteStream.h"
+
+CsvRecordsFormat::CsvRecordsFormat(ReportByteStream& stream, const RunFacts& facts)
+    : m_stream(stream)
+    , m_facts(facts)
+{
+}
+
+void CsvRecordsFormat::begin(bool)
+{
+    m_records.emplace(m_facts);
+    startRecord();
+    for (const std::string_view key : RunRecords::totalsKeys())
+        text(key, key);
+    endRecord();
+}
+
+void CsvRecordsFormat::startRecord()
+{
+    m_line.clear();
+    m_fields = 0;
+}
+
+void CsvRecordsFormat::endRecord()
+{
+    // A row leaves the totals record's own columns empty.
+    while (m_fields < RunRecords::totalsKeys().size())
+        field();
+    m_line += "\r\n";
+    m_stream.write(m_line);
+}
+
+void CsvRecordsFormat::field()
+{
+    if (m_fields++ > 0)
+        m_line += ',';
+}
+
+void CsvRecordsFormat::fileRow(const FileReportRow& row)
+{
+    startRecord();
+    m_records->fileRow(*this, row);
+    endRecord();
+}
+
+void CsvRecordsFormat::folderRow(const FolderReportRow& row)
+{
+    startRecord();
+    m_records->folderRow(*this, row);
+    endRecord();
+}
+
+void CsvRecordsFormat::debugRow(const DebugReportRow& row)
+{
+    startRecord();
+    m_records->debugRow(*this, row);
+    endRecord();
+}
+
+void CsvRecordsFormat::finish(const ReportTotals& totals)
+{
+    startRecord();
+    m_records->totals(*this, totals);
+    endRecord();
+    m_stream.close();
+}
+
+void CsvRecordsFormat::text(std::string_view, std::string_view utf8)
+{
+    field();
+    DataTexts::appendCsvField(m_line, utf8);
+}
+
+void CsvRecordsFormat::none(std::string_view)
+{
+    field();
+}
+
+void CsvRecordsFormat::number(std::string_view, const ExactSum& value)
+{
+    field();
+    DataTexts::appendNumber(m_line, value);
+}
+
+void CsvRecordsFormat::number(std::string_view, double value)
+{
+    field();
+    DataTexts::appendNumber(m_line, value);
+}
+
+void CsvRecordsFormat::boolean(std::string_view, bool value)
+{
+    field();
+    m_line += value ? "true" : "false";
+}
+
+void CsvRecordsFormat::texts(std::string_view, const std::vector<std::string>& utf8)
+{
+    field();
+    std::string array;
+    DataTexts::appendJsonStrings(array, utf8);
+    DataTexts::appendCsvField(m_line, array);
+}
