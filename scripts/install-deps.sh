@@ -35,6 +35,9 @@ packages=(
   help2man dpkg-dev groff-base desktop-file-utils appstream lintian
   # the CSV and JSON reports are read back by a test with python3 and jq
   python3 jq
+  # the fleet recipe's test: a Dask LocalCluster of two workers, and
+  # dask.dataframe over the reports (Debian's python3, /usr/bin/python3)
+  python3-distributed python3-dask python3-pandas python3-fsspec python3-toolz python3-partd
   # FUSE file systems of the tests' own: storage whose listing never answers
   # (the signal tests), files that block when read (the save dialog's test)
   fuse3 libfuse3-dev

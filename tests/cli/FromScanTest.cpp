@@ -424,3 +424,46 @@ TEST_F(FromScan, RecordsTellTheHostAndTimeOfTheListingAndTheScanGivesTheWalksByt
     EXPECT_EQ(both.back().at("start"), "\"2 scans\"");
     EXPECT_EQ(both.back().at("scanned"), "null");
 }
+
+namespace {
+
+// What a command prints on its standard output.
+std::string outputOf(const std::string& command)
+{
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            out.append(buffer, n);
+        ::pclose(pipe);
+    }
+    return out;
+}
+
+std::uint64_t sizeBOfTotals(const std::string& ndjson)
+{
+    const std::vector<Record> records = recordsOf(ndjson);
+    return records.empty() ? 0 : std::stoull(records.back().at("size_B"));
+}
+
+} // namespace
+
+TEST_F(FromScan, ExactBytesAreWhatDuCountsLessTheFolders)
+{
+    // du adds each folder's own size (or blocks), which the walk counts as 0;
+    // -l counts every link of a file as the walk does without --disk-usage.
+    const std::string folders = "find '" + data() + "' -type d -printf ";
+    const std::uint64_t folderBytes = std::stoull(outputOf(folders + "'%s\\n' | awk '{s+=$1} END {printf \"%d\", s}'"));
+    const std::uint64_t folderBlocks =
+        std::stoull(outputOf(folders + "'%b\\n' | awk '{s+=$1*512} END {printf \"%d\", s}'"));
+    const std::uint64_t apparent = std::stoull(outputOf("du -sbl '" + data() + "'"));
+    const std::uint64_t allocated = std::stoull(outputOf("du -sB1 '" + data() + "'"));
+
+    EXPECT_EQ(sizeBOfTotals(runReport({"--format", "ndjson", data()}).out), apparent - folderBytes);
+    EXPECT_EQ(sizeBOfTotals(runReport({"--format", "ndjson", "--disk-usage", data()}).out), allocated - folderBlocks);
+    // And from the scan of it.
+    const std::string scan = tree.path("du.json.zst");
+    ASSERT_EQ(runReport({"--save-scan=" + scan, data()}).exitCode, 0);
+    EXPECT_EQ(sizeBOfTotals(runReport({"--format", "ndjson", "--disk-usage", "--from-scan=" + scan}).out),
+              allocated - folderBlocks);
+}
