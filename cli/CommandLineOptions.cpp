@@ -36,6 +36,7 @@ enum class OptionId {
     SaveScan,
     FromScan,
     DataVersion,
+    Compare,
     OneFileSystem = 'x',
     Help = 'h',
     Version = 'V',
@@ -51,7 +52,9 @@ struct OptionEntry {
 };
 
 constexpr OptionEntry kOptions[] = {
-    {"mode", OptionId::Mode, "MODE", "all (default), files-over or folders-over"},
+    {"mode", OptionId::Mode, "MODE",
+     "all (default), files-over, folders-over, or with --compare grown-over: the folders whose whole subtree grew "
+     "by more than --size MB (with a negative size, shrank by more), the largest change first"},
     {"format", OptionId::Format, "FORMAT",
      "html (default), csv, json or ndjson: the same rows as plain data, sizes in thousands of bytes (size_kB) "
      "without separators, paths as the names' bytes, the totals last; ndjson is one JSON object a line, each "
@@ -99,6 +102,11 @@ constexpr OptionEntry kOptions[] = {
      "mode, option and format works on it as on the disk; FOLDER is then optional: the scan's root, or a folder "
      "below it given by its full path; given more than once, the scans make one report under a folder of their "
      "own, each scan's root a folder named by its host and path (web1:/srv), and FOLDER is not given"},
+    {"compare", OptionId::Compare, "SCAN",
+     "compare the run with SCAN, a scan saved earlier of the same start folder or of a folder above it: every row "
+     "gains the change since SCAN (or is marked new), and the folders (in a file list the files) SCAN has and the "
+     "run did not meet follow as rows of their own; entries are matched by their path from the start folder; "
+     "CSV and JSON need --data-version 2"},
     {"help", OptionId::Help, nullptr, "show this help and exit"},
     {"version", OptionId::Version, nullptr, "show the name and version and exit"},
 };
@@ -130,6 +138,8 @@ std::optional<CommandLineOptions::Mode> modeFromText(const QByteArray& text)
         return CommandLineOptions::Mode::FilesOver;
     if (text == "folders-over")
         return CommandLineOptions::Mode::FoldersOver;
+    if (text == "grown-over")
+        return CommandLineOptions::Mode::GrownOver;
     return std::nullopt;
 }
 
@@ -326,7 +336,7 @@ ParsedCommandLine parseWords(const QByteArrayList& arguments, const WorkingFolde
             const auto mode = modeFromText(value);
             if (!mode)
                 return failure(
-                    QStringLiteral("unknown mode '%1' (all, files-over or folders-over)").arg(textOf(value)));
+                    QStringLiteral("unknown mode '%1' (all, files-over, folders-over or grown-over)").arg(textOf(value)));
             options.mode = *mode;
             break;
         }
@@ -391,6 +401,11 @@ ParsedCommandLine parseWords(const QByteArrayList& arguments, const WorkingFolde
                 return failure(QStringLiteral("--from-scan needs a FILE (or - for standard input)"));
             options.scanInputs.push_back(value);
             break;
+        case int(OptionId::Compare):
+            if (value.isEmpty())
+                return failure(QStringLiteral("--compare needs a SCAN (or - for standard input)"));
+            options.compareScan = value;
+            break;
         case int(OptionId::MapSize): {
             const auto mapSize = mapSizeFromText(value);
             if (!mapSize)
@@ -420,6 +435,17 @@ ParsedCommandLine parseWords(const QByteArrayList& arguments, const WorkingFolde
             return failure(QStringLiteral("--data-version is for --format csv or json"));
         if (options.format == CommandLineOptions::Format::Ndjson && options.dataVersion != 2)
             return failure(QStringLiteral("--format ndjson has data version 2 only"));
+    }
+    if (options.mode == CommandLineOptions::Mode::GrownOver && options.compareScan.isEmpty())
+        return failure(QStringLiteral("--mode grown-over lists what changed since a scan: it needs --compare SCAN"));
+    if (!options.compareScan.isEmpty()) {
+        if ((options.format == CommandLineOptions::Format::Csv || options.format == CommandLineOptions::Format::Json)
+            && options.dataVersion != 2)
+            return failure(QStringLiteral("--compare gives its keys to CSV and JSON of --data-version 2 only"));
+        if (options.scanInputs.size() > 1)
+            return failure(QStringLiteral("--compare compares one tree: not the report of several --from-scan files"));
+        if (options.compareScan == "-" && std::ranges::find(options.scanInputs, QByteArray("-")) != options.scanInputs.end())
+            return failure(QStringLiteral("--compare and --from-scan cannot both read standard input"));
     }
     if (options.scanInputs.size() > 1 && !options.scanFile.isEmpty())
         return failure(QStringLiteral("several --from-scan files are not saved as one scan: save each scan on its own"));

@@ -13,7 +13,7 @@
 // The settings of one treeweigh-report run; the defaults are the window's
 // controls as the program starts.
 struct CommandLineOptions {
-    enum class Mode { All, FilesOver, FoldersOver };
+    enum class Mode { All, FilesOver, FoldersOver, GrownOver };
     enum class Format { Html, Csv, Json, Ndjson };
 
     Mode mode = Mode::All;
@@ -47,6 +47,8 @@ struct CommandLineOptions {
     // (none: the disk). `folder` may then be empty: the scan's root, or with
     // several scans the folder that holds them.
     std::vector<QByteArray> scanInputs;
+    // --compare: the saved scan the run is compared with (empty: none).
+    QByteArray compareScan;
 };
 
 // The working folder, which makes a relative FOLDER absolute: its path, or

@@ -23,6 +23,7 @@ RunFacts::Mode modeOf(CommandLineOptions::Mode mode)
     switch (mode) {
     case CommandLineOptions::Mode::FilesOver: return RunFacts::Mode::FilesOver;
     case CommandLineOptions::Mode::FoldersOver: return RunFacts::Mode::FoldersOver;
+    case CommandLineOptions::Mode::GrownOver: return RunFacts::Mode::GrownOver;
     case CommandLineOptions::Mode::All: break;
     }
     return RunFacts::Mode::All;
@@ -69,7 +70,8 @@ RunFacts runFactsOf(const CommandLineOptions& options, const std::vector<std::un
         }
     }
     facts.cascade = options.cascade;
-    facts.topLevelOnly = options.topLevelOnly && options.mode != CommandLineOptions::Mode::FilesOver;
+    facts.topLevelOnly = options.topLevelOnly && options.mode != CommandLineOptions::Mode::FilesOver
+        && options.mode != CommandLineOptions::Mode::GrownOver;
     facts.debug = options.debug;
     facts.oneFileSystem = options.walk.oneFileSystem;
     facts.diskUsage = options.walk.diskUsage;

@@ -2,7 +2,10 @@
 // stdout, the final label texts to stderr.
 
 #include "CommandLineOptions.h"
+#include "CheckedArithmetic.h"
 #include "CommandLineView.h"
+#include "ComparedHtmlReportFormat.h"
+#include "ComparisonBaseline.h"
 #include "CsvRecordsFormat.h"
 #include "CsvReportFormat.h"
 #include "DiscardedDocument.h"
@@ -20,10 +23,13 @@
 #include "RunFactsOfOptions.h"
 #include "ScanErrors.h"
 #include "ScanFileError.h"
+#include "ScanComparison.h"
 #include "ScanFileFolderSource.h"
 #include "ScanOutputFile.h"
 #include "StderrText.h"
 #include "StreamDocument.h"
+#include "TallyingFolderSource.h"
+#include "ThresholdText.h"
 #include "TreeWeighScan.h"
 
 #include <QByteArrayList>
@@ -205,6 +211,7 @@ int run(int argc, char* argv[], bool& walkBegun)
 
     // --from-scan: the scans are opened, and FOLDER found in one, before the walk.
     std::vector<std::unique_ptr<NcduJsonReader>> scanInputs;
+    std::uint64_t startDevice = 0; // the start folder's, where known
     if (!options.scanInputs.empty()) {
         try {
             for (const QByteArray& file : options.scanInputs)
@@ -218,9 +225,10 @@ int run(int argc, char* argv[], bool& walkBegun)
                 options.folder = QByteArray::number(qsizetype(scanInputs.size())) + " scans";
             } else if (options.folder.isEmpty()) {
                 options.folder = QByteArray::fromStdString(scanInputs.front()->root().name);
+                startDevice = scanInputs.front()->root().dev.value_or(0);
             } else if (path != "-") {
                 NcduJsonReader check(path, TLevelTable::kDeepestWalk);
-                ScanFileFolderSource(check, nullptr).openStart((options.folder + '/').constData());
+                startDevice = ScanFileFolderSource(check, nullptr).openStart((options.folder + '/').constData())->device();
             }
         } catch (const ScanFileError& error) {
             printError(QString::fromUtf8(error.what()));
@@ -235,6 +243,30 @@ int run(int argc, char* argv[], bool& walkBegun)
         }
         if (!S_ISDIR(st.st_mode)) {
             printError(QStringLiteral("%1: not a folder").arg(shownFolder));
+            return 2;
+        }
+        startDevice = st.st_dev;
+    }
+
+    // --compare: the saved scan is read whole before the walk, as the run
+    // will walk it; a list of grown subtrees walks every folder, its rows
+    // coming from the comparison.
+    std::optional<ComparisonBaseline> comparison;
+    std::optional<Real> comparisonThreshold;
+    if (!options.compareScan.isEmpty()) {
+        if (options.mode != CommandLineOptions::Mode::All) {
+            try {
+                comparisonThreshold = Real(checked::mul(thresholdTextToInt(options.sizeText), 1000));
+            } catch (const std::exception& error) {
+                printError(QString::fromUtf8(error.what()));
+                return 1;
+            }
+        }
+        if (options.mode == CommandLineOptions::Mode::GrownOver)
+            options.topLevelOnly = false;
+        comparison = readComparisonBaseline(options, startDevice);
+        if (!comparison->baseline) {
+            printError(comparison->error);
             return 2;
         }
     }
@@ -273,6 +305,8 @@ int run(int argc, char* argv[], bool& walkBegun)
     std::optional<JsonReportFormat> json;
     std::optional<CsvRecordsFormat> csvRecords;
     std::optional<JsonRecordsFormat> jsonRecords;
+    QString stripe;
+    std::optional<ComparedHtmlReportFormat> comparedHtml;
     using Format = CommandLineOptions::Format;
     if (options.format == Format::Csv && options.recordsWithRunFacts())
         scan.setReportFormats({&csvRecords.emplace(byteStream, facts)});
@@ -284,15 +318,31 @@ int run(int argc, char* argv[], bool& walkBegun)
         scan.setReportFormats({&json.emplace(byteStream)});
     else if (options.format == Format::Ndjson)
         scan.setReportFormats({&jsonRecords.emplace(byteStream, facts, JsonRecordsFormat::Framing::Lines)});
+    // --compare: the rows go through the comparison on their way to the format.
+    std::optional<ScanComparison> compared;
+    if (comparison) {
+        std::vector<ReportFormat*> formats;
+        if (csvRecords)
+            formats.push_back(&*csvRecords);
+        else if (jsonRecords)
+            formats.push_back(&*jsonRecords);
+        else
+            formats.push_back(&comparedHtml.emplace(document, numberFormat, stripe));
+        const bool topLevelTotals = options.topLevelOnly && options.mode != CommandLineOptions::Mode::FilesOver;
+        compared.emplace(*comparison->baseline, std::move(formats), comparison->scan,
+                         ScanComparison::Settings{topLevelTotals, comparisonThreshold});
+        scan.setReportFormats({&*compared});
+    }
     scan.setWalkOptions(options.walk);
     // --from-scan: the scan's folders in the disk's place. --save-scan: every
     // entry the walk lists goes to the scan as it is listed.
     std::optional<NcduJsonWriter> scanWriter;
     if (scanOutput)
         scanWriter.emplace(*scanOutput, scanMetadata());
-    if (!scanInputs.empty() || scanWriter) {
+    if (!scanInputs.empty() || scanWriter || compared) {
         scan.setFolderSourceWrapper(
-            [&scanInputs, &scanWriter](const TreeWeighScan::DiskSourceMaker& disk, const WalkRules* rules) {
+            [&scanInputs, &scanWriter, &compared, &options](const TreeWeighScan::DiskSourceMaker& disk,
+                                                             const WalkRules* rules) {
                 std::unique_ptr<FolderSource> source;
                 if (scanInputs.size() == 1)
                     source = std::make_unique<ScanFileFolderSource>(*scanInputs.front(), rules);
@@ -300,6 +350,8 @@ int run(int argc, char* argv[], bool& walkBegun)
                     source = std::make_unique<MergedScansFolderSource>(scanInputs, rules);
                 else
                     source = disk();
+                if (compared)
+                    source = std::make_unique<TallyingFolderSource>(std::move(source), *compared, options.walk.diskUsage);
                 if (scanWriter)
                     source = std::make_unique<RecordingFolderSource>(std::move(source), *scanWriter);
                 return source;

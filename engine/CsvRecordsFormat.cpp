@@ -9,11 +9,18 @@ CsvRecordsFormat::CsvRecordsFormat(ReportByteStream& stream, const RunFacts& fac
 {
 }
 
+void CsvRecordsFormat::compareWith(const ComparedScan& scan)
+{
+    m_compared = scan;
+}
+
 void CsvRecordsFormat::begin(bool)
 {
     m_records.emplace(m_facts);
+    if (m_compared)
+        m_records->compareWith(*m_compared);
     startRecord();
-    for (const std::string_view key : RunRecords::totalsKeys())
+    for (const std::string_view key : RunRecords::totalsKeys(m_compared.has_value()))
         text(key, key);
     endRecord();
 }
@@ -27,7 +34,7 @@ void CsvRecordsFormat::startRecord()
 void CsvRecordsFormat::endRecord()
 {
     // A row leaves the totals record's own columns empty.
-    while (m_fields < RunRecords::totalsKeys().size())
+    while (m_fields < RunRecords::totalsKeys(m_compared.has_value()).size())
         field();
     m_line += "\r\n";
     m_stream.write(m_line);
@@ -60,6 +67,20 @@ void CsvRecordsFormat::debugRow(const DebugReportRow& row)
     endRecord();
 }
 
+void CsvRecordsFormat::goneRow(const GoneReportRow& row)
+{
+    startRecord();
+    m_records->goneRow(*this, row);
+    endRecord();
+}
+
+void CsvRecordsFormat::grownRow(const GrownReportRow& row)
+{
+    startRecord();
+    m_records->grownRow(*this, row);
+    endRecord();
+}
+
 void CsvRecordsFormat::finish(const ReportTotals& totals)
 {
     startRecord();
@@ -89,6 +110,12 @@ void CsvRecordsFormat::number(std::string_view, double value)
 {
     field();
     DataTexts::appendNumber(m_line, value);
+}
+
+void CsvRecordsFormat::digits(std::string_view, std::string_view digits)
+{
+    field();
+    m_line += digits;
 }
 
 void CsvRecordsFormat::boolean(std::string_view, bool value)

@@ -24,6 +24,9 @@ public:
     void folderRow(const FolderReportRow& row) override;
     void debugRow(const DebugReportRow& row) override;
     void finish(const ReportTotals& totals) override;
+    void compareWith(const ComparedScan& scan) override;
+    void goneRow(const GoneReportRow& row) override;
+    void grownRow(const GrownReportRow& row) override;
 
 private:
     void startRecord();
@@ -34,12 +37,14 @@ private:
     void none(std::string_view key) override;
     void number(std::string_view key, const ExactSum& value) override;
     void number(std::string_view key, double value) override;
+    void digits(std::string_view key, std::string_view digits) override;
     void boolean(std::string_view key, bool value) override;
     void texts(std::string_view key, const std::vector<std::string>& utf8) override;
 
     ReportByteStream& m_stream;
     const RunFacts& m_facts;
     std::optional<RunRecords> m_records;
+    std::optional<ComparedScan> m_compared;
     std::size_t m_fields = 0; // written on the current line
     std::string m_line;       // reused for every line
 };

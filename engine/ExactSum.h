@@ -1,5 +1,6 @@
 #pragma once
 
+#include <compare>
 #include <cstdint>
 #include <string>
 
@@ -20,6 +21,20 @@ public:
         return *this;
     }
     friend bool operator==(const ExactSum&, const ExactSum&) = default;
+    friend std::strong_ordering operator<=>(const ExactSum& a, const ExactSum& b)
+    {
+        return a.m_high != b.m_high ? a.m_high <=> b.m_high : a.m_low <=> b.m_low;
+    }
+    // `*this` less `other`, which is no greater.
+    ExactSum minus(const ExactSum& other) const
+    {
+        ExactSum result;
+        result.m_low = m_low - other.m_low;
+        result.m_high = m_high - other.m_high - (m_low < other.m_low ? 1 : 0);
+        return result;
+    }
+    // The nearest double, for figures that are shown rounded.
+    double toDouble() const { return double(m_high) * 18446744073709551616.0 + double(m_low); }
 
     // Whether the sum fits in 64 bits, and those bits.
     bool fitsIn64Bits() const { return m_high == 0; }

@@ -25,20 +25,6 @@ QString subfolderPath(const QString& parent, QStringView name)
 
 } // namespace
 
-// An entry's bytes: its length, or under diskUsage the space it takes on disk.
-std::int64_t TreeWeighScan::sizeOf(const FolderEntry& entry) const
-{
-    return m_walkOptions.diskUsage ? entry.diskSize : entry.size;
-}
-
-// Under diskUsage a file with several links is counted at the first of them
-// only: records the file as met, and tells whether it was met before.
-bool TreeWeighScan::recordLinkMetBefore(const FolderEntry& entry)
-{
-    return m_walkOptions.diskUsage && entry.linkCount > 1
-        && !m_hardLinkedFiles.recordMeeting(entry.device, entry.inode);
-}
-
 QString TreeWeighScan::relativePath(const QString& path, QStringView name) const
 {
     // "." and the path from the start path's closing slash on: "./Docs/",
@@ -71,7 +57,7 @@ Real TreeWeighScan::SubTreeWeigh(const QString& cStartFrom, FolderSource& source
     FolderEntry entry;
     while (!bAbort && listing->next(entry)) {
         // Size in whole thousands of bytes, before the name is looked at.
-        const std::int64_t bytes = recordLinkMetBefore(entry) ? 0 : sizeOf(entry);
+        const std::int64_t bytes = m_sizing.bytesOf(entry);
         const std::int64_t thousands = bytes / 1000;
         const Real k = static_cast<Real>(thousands);
         const ExactSum exactK(static_cast<std::uint64_t>(thousands));

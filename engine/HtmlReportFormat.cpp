@@ -6,22 +6,6 @@
 
 #include <charconv>
 
-namespace {
-
-// Blanks and control characters around a file row's path are dropped.
-QStringView trimControls(QStringView text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text[first].unicode() <= 32)
-        ++first;
-    while (last > first && text[last - 1].unicode() <= 32)
-        --last;
-    return text.sliced(first, last - first);
-}
-
-} // namespace
-
 HtmlReportFormat::HtmlReportFormat(ReportDocument& document, NumberFormat numberFormat, QString& stripe)
     : m_document(document)
     , m_format(std::move(numberFormat))
@@ -42,7 +26,7 @@ void HtmlReportFormat::appendRow(QString& out, const NumberFormat& format, const
 {
     switch (row.kind) {
     case RecordedRowKind::File:
-        ReportTexts::appendFileRow(out, format, row.sizeThousands / 1000.0, trimControls(path));
+        ReportTexts::appendFileRow(out, format, row.sizeThousands / 1000.0, ReportTexts::trimBlanksAndControls(path));
         break;
     case RecordedRowKind::Folder: {
         // The "Main" row shows the start folder's full path in bold.

@@ -10,9 +10,16 @@ JsonRecordsFormat::JsonRecordsFormat(ReportByteStream& stream, const RunFacts& f
 {
 }
 
+void JsonRecordsFormat::compareWith(const ComparedScan& scan)
+{
+    m_compared = scan;
+}
+
 void JsonRecordsFormat::begin(bool fileList)
 {
     m_records.emplace(m_facts);
+    if (m_compared)
+        m_records->compareWith(*m_compared);
     m_firstRow = true;
     if (m_framing == Framing::Object)
         m_stream.write(fileList ? std::string_view("{\"list\":\"files\",\"rows\":[") : "{\"list\":\"folders\",\"rows\":[");
@@ -54,6 +61,20 @@ void JsonRecordsFormat::debugRow(const DebugReportRow& row)
 {
     startRecord();
     m_records->debugRow(*this, row);
+    endRecord();
+}
+
+void JsonRecordsFormat::goneRow(const GoneReportRow& row)
+{
+    startRecord();
+    m_records->goneRow(*this, row);
+    endRecord();
+}
+
+void JsonRecordsFormat::grownRow(const GrownReportRow& row)
+{
+    startRecord();
+    m_records->grownRow(*this, row);
     endRecord();
 }
 
@@ -102,6 +123,12 @@ void JsonRecordsFormat::number(std::string_view name, double value)
 {
     key(name);
     DataTexts::appendNumber(m_line, value);
+}
+
+void JsonRecordsFormat::digits(std::string_view name, std::string_view digits)
+{
+    key(name);
+    m_line += digits;
 }
 
 void JsonRecordsFormat::boolean(std::string_view name, bool value)

@@ -30,6 +30,9 @@ public:
     void folderRow(const FolderReportRow& row) override;
     void debugRow(const DebugReportRow& row) override;
     void finish(const ReportTotals& totals) override;
+    void compareWith(const ComparedScan& scan) override;
+    void goneRow(const GoneReportRow& row) override;
+    void grownRow(const GrownReportRow& row) override;
 
 private:
     void startRecord();
@@ -40,6 +43,7 @@ private:
     void none(std::string_view key) override;
     void number(std::string_view key, const ExactSum& value) override;
     void number(std::string_view key, double value) override;
+    void digits(std::string_view key, std::string_view digits) override;
     void boolean(std::string_view key, bool value) override;
     void texts(std::string_view key, const std::vector<std::string>& utf8) override;
 
@@ -47,6 +51,7 @@ private:
     const RunFacts& m_facts;
     const Framing m_framing;
     std::optional<RunRecords> m_records;
+    std::optional<ComparedScan> m_compared;
     bool m_firstRow = true;
     bool m_firstKey = true;
     std::string m_line; // reused for every record

@@ -17,6 +17,8 @@ public:
     virtual void none(std::string_view key) = 0;
     virtual void number(std::string_view key, const ExactSum& value) = 0;
     virtual void number(std::string_view key, double value) = 0;
+    // A number given as its digits ("-1250").
+    virtual void digits(std::string_view key, std::string_view digits) = 0;
     virtual void boolean(std::string_view key, bool value) = 0;
     virtual void texts(std::string_view key, const std::vector<std::string>& utf8) = 0;
 };

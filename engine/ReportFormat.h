@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ComparedScan.h"
 #include "ReportRows.h"
 
 // Turns a run's rows into a document, one call per row as the walk produces
@@ -17,4 +18,12 @@ public:
     virtual void folderRow(const FolderReportRow& row) = 0;
     virtual void debugRow(const DebugReportRow& row) = 0;
     virtual void finish(const ReportTotals& totals) = 0;
+
+    // A run compared with a saved scan tells the formats so before begin;
+    // rows then carry their change, and the rows of what is gone (or of the
+    // subtrees that grew) come after the walk's. A format that shows no
+    // comparison keeps the default, which leaves them out.
+    virtual void compareWith(const ComparedScan& /*scan*/) {}
+    virtual void goneRow(const GoneReportRow& /*row*/) {}
+    virtual void grownRow(const GrownReportRow& /*row*/) {}
 };

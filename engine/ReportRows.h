@@ -19,6 +19,16 @@
 // UTF-8, invalid bytes as U+FFFD) and as the bytes the file system gave, so
 // that a format can keep names that are not UTF-8.
 
+// With a run compared to a saved scan: the figures the row's path had in
+// the scan, or that it had none (the row is new).
+struct RowChange {
+    bool isNew = false;
+    ExactSum thenThousands;
+    ExactSum thenBytes;
+    Real thenFiles = 0;   // folder rows
+    Real thenFolders = 0; // folder rows
+};
+
 // A file over the threshold.
 struct FileReportRow {
     Real sizeThousands = 0;
@@ -26,6 +36,7 @@ struct FileReportRow {
     QString path;               // "./Docs/a.txt"
     std::string_view pathBytes; // the same as bytes
     ExactSum exactBytes;
+    const RowChange* change = nullptr; // compared with a scan: what the row was there
 };
 
 // The roll-up of a folder. On the row labelled "Main" the path is the start
@@ -40,6 +51,7 @@ struct FolderReportRow {
     QString path;
     std::string_view pathBytes;
     ExactSum exactBytes;
+    const RowChange* change = nullptr; // compared with a scan: what the row was there
 };
 
 // What the walk was doing when the debug switch is on.
@@ -54,6 +66,34 @@ struct DebugReportRow {
     QString path;
     std::string_view pathBytes;
     ExactSum exactBytes;
+};
+
+// With a run compared to a saved scan: a folder (or, in a file list, a
+// file) the scan has and the run did not meet, with its figures there.
+struct GoneReportRow {
+    bool isFile = false;
+    ExactSum thenThousands;
+    ExactSum thenBytes;
+    Real thenFiles = 0;
+    Real thenFolders = 0;
+    QString path; // as the run would have shown it
+    std::string_view pathBytes;
+};
+
+// A folder of the list of folders whose subtree changed by more than the
+// threshold (a run compared to a saved scan): its whole subtree's figures
+// then and now, and how many files came and went in it.
+struct GrownReportRow {
+    ExactSum thenThousands;
+    ExactSum thenBytes;
+    ExactSum nowThousands;
+    ExactSum nowBytes;
+    Real filesAdded = 0;
+    Real filesRemoved = 0;
+    bool isNew = false;  // not in the scan
+    bool isGone = false; // not met by the run
+    QString path;
+    std::string_view pathBytes;
 };
 
 // How a run ended: walked to the end, stopped by Abort, or ended by an error.

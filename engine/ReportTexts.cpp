@@ -79,6 +79,17 @@ void appendEscapedHtml(QString& out, QStringView text)
     }
 }
 
+QStringView trimBlanksAndControls(QStringView text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text[first].unicode() <= 32)
+        ++first;
+    while (last > first && text[last - 1].unicode() <= 32)
+        --last;
+    return text.sliced(first, last - first);
+}
+
 void padRight50From(QString& out, qsizetype textStart)
 {
     for (qsizetype length = out.size() - textStart; length < 50; ++length)

@@ -20,6 +20,9 @@ const QString& altClass();
 QString escapeHtml(const QString& text);
 void appendEscapedHtml(QString& out, QStringView text);
 
+// A file row's path without the blanks and control characters around it.
+QStringView trimBlanksAndControls(QStringView text);
+
 // "%-50s" for the text that begins at `textStart` of `out` and runs to its
 // end: padded on the right with blanks to 50 characters, never cut.
 void padRight50From(QString& out, qsizetype textStart);

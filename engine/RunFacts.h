@@ -15,7 +15,7 @@
 // (names and patterns as the run decoded them); the start folder also keeps
 // its bytes.
 struct RunFacts {
-    enum class Mode : std::uint8_t { All, FilesOver, FoldersOver };
+    enum class Mode : std::uint8_t { All, FilesOver, FoldersOver, GrownOver };
 
     std::string tool;    // "treeweigh-report"
     std::string version; // "1.2.3"

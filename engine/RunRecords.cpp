@@ -1,6 +1,7 @@
 #include "RunRecords.h"
 
 #include "DataTexts.h"
+#include "ExactChange.h"
 #include "RecordFields.h"
 
 #include <QByteArray>
@@ -15,6 +16,7 @@ std::string_view modeWord(RunFacts::Mode mode)
     switch (mode) {
     case RunFacts::Mode::FilesOver: return "files-over";
     case RunFacts::Mode::FoldersOver: return "folders-over";
+    case RunFacts::Mode::GrownOver: return "grown-over";
     case RunFacts::Mode::All: break;
     }
     return "all";
@@ -45,15 +47,31 @@ void textAndBytes(RecordFields& out, std::string_view key, std::string_view base
 
 RunRecords::RunRecords(const RunFacts& facts) : m_facts(facts), m_started(isoTime(facts.now())) {}
 
-const std::vector<std::string_view>& RunRecords::totalsKeys()
+const std::vector<std::string_view>& RunRecords::totalsKeys(bool compared)
 {
-    static const std::vector<std::string_view> keys{
-        "kind", "host", "start", "start_base64", "started", "path", "path_base64", "level", "size_kB", "size_B",
-        "files", "folders", "step", "max_level",
-        // The totals record's own.
+    static const std::vector<std::string_view> rowKeys{"kind", "host", "start", "start_base64", "started", "path",
+                                                       "path_base64", "level", "size_kB", "size_B", "files",
+                                                       "folders", "step", "max_level"};
+    static const std::vector<std::string_view> changeKeys{"new", "then_kB", "then_B", "change_kB", "change_B",
+                                                          "then_files", "then_folders", "files_added",
+                                                          "files_removed"};
+    static const std::vector<std::string_view> totalsOwn{
         "status", "error", "finished", "scanned", "tool", "version", "mode", "size_MB", "cascade", "top_level_only",
         "debug", "one_file_system", "disk_usage", "exclude", "from_scan"};
-    return keys;
+    static const std::vector<std::string_view> comparedOwn{"compared_with", "compared_host", "compared_scanned"};
+    static const std::vector<std::string_view> plain = [] {
+        std::vector<std::string_view> keys = rowKeys;
+        keys.insert(keys.end(), totalsOwn.begin(), totalsOwn.end());
+        return keys;
+    }();
+    static const std::vector<std::string_view> withChanges = [] {
+        std::vector<std::string_view> keys = rowKeys;
+        keys.insert(keys.end(), changeKeys.begin(), changeKeys.end());
+        keys.insert(keys.end(), totalsOwn.begin(), totalsOwn.end());
+        keys.insert(keys.end(), comparedOwn.begin(), comparedOwn.end());
+        return keys;
+    }();
+    return compared ? withChanges : plain;
 }
 
 std::string RunRecords::isoTime(std::chrono::system_clock::time_point time)
@@ -91,6 +109,42 @@ void RunRecords::path(RecordFields& out, const QString& text, std::string_view b
     textAndBytes(out, "path", "path_base64", text, bytes);
 }
 
+void RunRecords::change(RecordFields& out, const RowChange* change, const ExactSum& nowThousands,
+                        const ExactSum& nowBytes, bool folderRow) const
+{
+    if (!m_compared)
+        return;
+    const auto difference = [&out](std::string_view key, const ExactChange& value) {
+        std::string digits;
+        value.appendDigits(digits);
+        out.digits(key, digits);
+    };
+    const bool isNew = !change || change->isNew;
+    out.boolean("new", isNew);
+    if (isNew) {
+        out.none("then_kB");
+        out.none("then_B");
+        difference("change_kB", ExactChange::between({}, nowThousands));
+        difference("change_B", ExactChange::between({}, nowBytes));
+        out.none("then_files");
+        out.none("then_folders");
+    } else {
+        out.number("then_kB", change->thenThousands);
+        out.number("then_B", change->thenBytes);
+        difference("change_kB", ExactChange::between(change->thenThousands, nowThousands));
+        difference("change_B", ExactChange::between(change->thenBytes, nowBytes));
+        if (folderRow) {
+            out.number("then_files", change->thenFiles);
+            out.number("then_folders", change->thenFolders);
+        } else {
+            out.none("then_files");
+            out.none("then_folders");
+        }
+    }
+    out.none("files_added");
+    out.none("files_removed");
+}
+
 void RunRecords::fileRow(RecordFields& out, const FileReportRow& row) const
 {
     runKeys(out, "file");
@@ -102,6 +156,7 @@ void RunRecords::fileRow(RecordFields& out, const FileReportRow& row) const
     out.none("folders");
     out.none("step");
     out.none("max_level");
+    change(out, row.change, row.exactThousands, row.exactBytes, false);
 }
 
 void RunRecords::folderRow(RecordFields& out, const FolderReportRow& row) const
@@ -115,6 +170,7 @@ void RunRecords::folderRow(RecordFields& out, const FolderReportRow& row) const
     out.number("folders", row.folders);
     out.none("step");
     out.none("max_level");
+    change(out, row.change, row.exactThousands, row.exactBytes, true);
 }
 
 void RunRecords::debugRow(RecordFields& out, const DebugReportRow& row) const
@@ -128,6 +184,62 @@ void RunRecords::debugRow(RecordFields& out, const DebugReportRow& row) const
     out.none("folders");
     out.text("step", DataTexts::stepWord(row.step));
     out.number("max_level", double(row.maxLevel));
+    if (m_compared) {
+        for (const std::string_view key : {"new", "then_kB", "then_B", "change_kB", "change_B", "then_files",
+                                           "then_folders", "files_added", "files_removed"})
+            out.none(key);
+    }
+}
+
+void RunRecords::goneRow(RecordFields& out, const GoneReportRow& row) const
+{
+    runKeys(out, row.isFile ? "gone-file" : "gone-folder");
+    path(out, row.path, row.pathBytes);
+    out.none("level");
+    out.number("size_kB", ExactSum());
+    out.number("size_B", ExactSum());
+    out.none("files");
+    out.none("folders");
+    out.none("step");
+    out.none("max_level");
+    RowChange then;
+    then.thenThousands = row.thenThousands;
+    then.thenBytes = row.thenBytes;
+    then.thenFiles = row.thenFiles;
+    then.thenFolders = row.thenFolders;
+    change(out, &then, ExactSum(), ExactSum(), !row.isFile);
+}
+
+void RunRecords::grownRow(RecordFields& out, const GrownReportRow& row) const
+{
+    runKeys(out, "grown");
+    path(out, row.path, row.pathBytes);
+    out.none("level");
+    out.number("size_kB", row.nowThousands);
+    out.number("size_B", row.nowBytes);
+    out.none("files");
+    out.none("folders");
+    out.none("step");
+    out.none("max_level");
+    const auto difference = [&out](std::string_view key, const ExactChange& value) {
+        std::string digits;
+        value.appendDigits(digits);
+        out.digits(key, digits);
+    };
+    out.boolean("new", row.isNew);
+    if (row.isNew) {
+        out.none("then_kB");
+        out.none("then_B");
+    } else {
+        out.number("then_kB", row.thenThousands);
+        out.number("then_B", row.thenBytes);
+    }
+    difference("change_kB", ExactChange::between(row.thenThousands, row.nowThousands));
+    difference("change_B", ExactChange::between(row.thenBytes, row.nowBytes));
+    out.none("then_files");
+    out.none("then_folders");
+    out.number("files_added", row.filesAdded);
+    out.number("files_removed", row.filesRemoved);
 }
 
 void RunRecords::totals(RecordFields& out, const ReportTotals& totals) const
@@ -149,6 +261,11 @@ void RunRecords::totals(RecordFields& out, const ReportTotals& totals) const
     figure("folders", totals.folders);
     out.none("step");
     out.none("max_level");
+    if (m_compared) {
+        for (const std::string_view key : {"new", "then_kB", "then_B", "change_kB", "change_B", "then_files",
+                                           "then_folders", "files_added", "files_removed"})
+            out.none(key);
+    }
 
     out.text("status", DataTexts::statusWord(totals.end));
     if (totals.end == RunEnd::Failed)
@@ -176,4 +293,17 @@ void RunRecords::totals(RecordFields& out, const ReportTotals& totals) const
     out.boolean("disk_usage", m_facts.diskUsage);
     out.texts("exclude", m_facts.excludes);
     out.texts("from_scan", m_facts.fromScans);
+    if (m_compared) {
+        const auto utf8 = [](const QString& text) { return text.toUtf8().toStdString(); };
+        out.text("compared_with", utf8(m_compared->file));
+        if (m_compared->host.isEmpty())
+            out.none("compared_host");
+        else
+            out.text("compared_host", utf8(m_compared->host));
+        if (m_compared->listedAt)
+            out.text("compared_scanned",
+                     isoTime(std::chrono::system_clock::time_point(std::chrono::seconds(*m_compared->listedAt))));
+        else
+            out.none("compared_scanned");
+    }
 }

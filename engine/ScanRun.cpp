@@ -108,7 +108,7 @@ void TreeWeighScan::GetSubTreeWeighs()
     try {
         const WalkRules rules{m_walkOptions.oneFileSystem, ExcludePatterns(m_walkOptions.excludePatterns)};
         const WalkRules* const walkRules = rules.oneFileSystem || !rules.excludes.empty() ? &rules : nullptr;
-        m_hardLinkedFiles.clear();
+        m_sizing = EntrySizing(m_walkOptions.diskUsage);
         LookAheadTuning tuning = m_lookAheadTuning;
         if (!m_view.subDirsChecked())
             tuning.mayEnter = [](std::string_view) { return false; };
@@ -119,9 +119,9 @@ void TreeWeighScan::GetSubTreeWeighs()
         };
         const std::unique_ptr<FolderSource> source = m_sourceWrapper ? m_sourceWrapper(disk, walkRules) : disk();
         size = SubTreeWeigh(cStartPath, *source, nullptr);
-        m_hardLinkedFiles.clear();
+        m_sizing.clear();
     } catch (const std::bad_alloc&) {
-        m_hardLinkedFiles.clear();
+        m_sizing.clear();
         throw EOutOfMemory(); // with the walk's memory given back
     }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FolderSource.h"
-#include "HardLinkedFiles.h"
+#include "EntrySizing.h"
 #include "HtmlReportFormat.h"
 #include "LookAheadTuning.h"
 #include "NumberFormat.h"
@@ -107,8 +107,6 @@ private:
             (format->*write)(row);
     }
     QString relativePath(const QString& path, QStringView name = {}) const;
-    std::int64_t sizeOf(const FolderEntry& entry) const;
-    bool recordLinkMetBefore(const FolderEntry& entry);
     void writeFolderRowAndClear(Real nRollUpSize, const ExactSum& exactRollUpSize, const ExactSum& exactRollUpBytes,
                                 std::int16_t nThisLevel, const QString& cDirName);
     void showTotals();
@@ -120,7 +118,7 @@ private:
     LookAheadTuning m_lookAheadTuning;
     FolderSourceWrapper m_sourceWrapper;
     WalkOptions m_walkOptions;
-    HardLinkedFiles m_hardLinkedFiles; // under diskUsage, the files counted so far in this run
+    EntrySizing m_sizing; // this run's: the walk options' size, hard links once under diskUsage
     QByteArray m_startBytes; // the start folder as it is opened, ending with a slash
     QByteArray m_startDirectoryBytes; // the start folder as the view gives it
     // "./" and the names of the folders being walked, each with a closing

@@ -132,9 +132,9 @@ TEST(CommandLineOptions, WrongWordsAreRefusedWithTheWordAndTheReason)
         {{"--size"}, "option --size needs a value"},
         {{"--debug=yes", "x"}, "option --debug takes no value"},
         {{"--no", "x"}, "option --no is ambiguous (--no-cascade, --no-look-ahead)"},
-        {{"--mode", "sideways", "x"}, "unknown mode 'sideways' (all, files-over or folders-over)"},
-        {{"--mode=up", "x"}, "unknown mode 'up' (all, files-over or folders-over)"},
-        {{"--mode", "\xef\xbb\xbf" "all", "x"}, "unknown mode '\xef\xbb\xbf" "all' (all, files-over or folders-over)"},
+        {{"--mode", "sideways", "x"}, "unknown mode 'sideways' (all, files-over, folders-over or grown-over)"},
+        {{"--mode=up", "x"}, "unknown mode 'up' (all, files-over, folders-over or grown-over)"},
+        {{"--mode", "\xef\xbb\xbf" "all", "x"}, "unknown mode '\xef\xbb\xbf" "all' (all, files-over, folders-over or grown-over)"},
         {{"--format=xml", "x"}, "unknown format 'xml' (html, csv, json or ndjson)"},
         {{"--format=CSV", "x"}, "unknown format 'CSV' (html, csv, json or ndjson)"},
         {{"--data-version=3", "--format=csv", "x"}, "unknown data version '3' (1 or 2)"},
@@ -252,7 +252,7 @@ TEST(CommandLineWalkOptions, ParsingTheWordsReadsNoFile)
     const auto parsed = parse({"--exclude-from", QByteArray::fromStdString(missing), "--mode=up", "x"});
     EXPECT_EQ(optind, 3);
     EXPECT_EQ(opterr, 1);
-    EXPECT_EQ(parsed.error.toStdString(), "unknown mode 'up' (all, files-over or folders-over)")
+    EXPECT_EQ(parsed.error.toStdString(), "unknown mode 'up' (all, files-over, folders-over or grown-over)")
         << "the words are told first, before any file is opened";
     optind = 1;
 

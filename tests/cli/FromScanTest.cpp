@@ -3,6 +3,7 @@
 // export of the same tree gives the same report; a bad scan is refused
 // with the file and the place.
 
+#include "NdjsonRecords.h"
 #include "ReportProcess.h"
 #include "TempTree.h"
 
@@ -324,52 +325,6 @@ TEST(FromScanInput, ALineWithoutEndIsRefusedAtItsLimitNotReadToItsEnd)
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.what << ": " << r.err;
     }
 }
-
-namespace {
-
-// The records of an NDJSON report, each as its keys and their JSON texts.
-using Record = std::map<std::string, std::string>;
-
-// Splits one flat JSON object into its keys and value texts (arrays kept
-// whole); enough for the records, whose values are strings, numbers,
-// booleans, null and arrays of strings.
-Record recordOf(const std::string& line)
-{
-    Record record;
-    std::size_t i = 1;
-    const auto stringEnd = [&line](std::size_t at) {
-        for (++at; line[at] != '"'; ++at)
-            at += line[at] == '\\' ? 1 : 0;
-        return at + 1;
-    };
-    while (i < line.size() && line[i] == '"') {
-        const std::size_t keyEnd = stringEnd(i);
-        const std::string key = line.substr(i + 1, keyEnd - i - 2);
-        std::size_t valueEnd = keyEnd + 1;
-        if (line[valueEnd] == '"') {
-            valueEnd = stringEnd(valueEnd);
-        } else if (line[valueEnd] == '[') {
-            while (line[valueEnd] != ']')
-                valueEnd = line[valueEnd] == '"' ? stringEnd(valueEnd) : valueEnd + 1;
-            ++valueEnd;
-        } else {
-            valueEnd = line.find_first_of(",}", valueEnd);
-        }
-        record[key] = line.substr(keyEnd + 1, valueEnd - keyEnd - 1);
-        i = valueEnd + 1;
-    }
-    return record;
-}
-
-std::vector<Record> recordsOf(const std::string& ndjson)
-{
-    std::vector<Record> records;
-    for (const std::string& line : linesOf(ndjson))
-        records.push_back(recordOf(line));
-    return records;
-}
-
-} // namespace
 
 TEST_F(FromScan, RecordsTellTheHostAndTimeOfTheListingAndTheScanGivesTheWalksBytes)
 {

@@ -332,7 +332,7 @@ TEST_F(TreeWeighReport, WrongUseExitsTwoWithOneLineAndNothingOnStdout)
         std::string error;
     } cases[] = {
         {{}, "no FOLDER given" + help},
-        {{"--mode", "sideways", tree.path("Data")}, "unknown mode 'sideways' (all, files-over or folders-over)" + help},
+        {{"--mode", "sideways", tree.path("Data")}, "unknown mode 'sideways' (all, files-over, folders-over or grown-over)" + help},
         {{"--format", "xml", tree.path("Data")}, "unknown format 'xml' (html, csv, json or ndjson)" + help},
         {{"--frobnicate", tree.path("Data")}, "unknown option --frobnicate" + help},
         {{tree.path("missing")}, tree.path("missing") + ": No such file or directory"},

@@ -24,7 +24,7 @@ expect() { # name, wanted, got
 helped=$("$tool" --help | grep -o -- '--[a-z][a-z-]*' | sort -u)
 expect "--" "$helped" "$(complete_words treeweigh-report --)"
 
-modes=$'all\nfiles-over\nfolders-over'
+modes=$'all\nfiles-over\nfolders-over\ngrown-over'
 expect "--mode " "$modes" "$(complete_words treeweigh-report --mode '')"
 expect "--mode=fi" "files-over" "$(complete_words treeweigh-report --mode = fi)"
 expect "--size " "" "$(complete_words treeweigh-report --size '')"

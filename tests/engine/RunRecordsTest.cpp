@@ -144,7 +144,7 @@ TEST(RunRecords, EveryRecordOfAKindHasTheSameKeysInEveryRun)
     tree.folder("latin\xe9");
     tree.file("latin\xe9/f", 3000);
 
-    std::vector<std::string> totalsKeys(RunRecords::totalsKeys().begin(), RunRecords::totalsKeys().end());
+    std::vector<std::string> totalsKeys(RunRecords::totalsKeys(false).begin(), RunRecords::totalsKeys(false).end());
     ASSERT_EQ(std::vector<std::string>(totalsKeys.begin(), totalsKeys.begin() + long(kRowKeys.size())), kRowKeys);
     const RunShape shapes[] = {
         {"top level", false, false, true, false},    {"all levels", false, false, false, false},
