@@ -43,6 +43,22 @@ void textAndBytes(RecordFields& out, std::string_view key, std::string_view base
     out.text(base64Key, base64);
 }
 
+// A change as its digits, with its sign.
+void appendChange(RecordFields& out, std::string_view key, const ExactChange& value)
+{
+    std::string digits;
+    value.appendDigits(digits);
+    out.digits(key, digits);
+}
+
+// The comparison's keys, none of which a record of this kind fills.
+void noChangeKeys(RecordFields& out)
+{
+    for (const std::string_view key : {"new", "then_kB", "then_B", "change_kB", "change_B", "then_files",
+                                       "then_folders", "files_added", "files_removed"})
+        out.none(key);
+}
+
 } // namespace
 
 RunRecords::RunRecords(const RunFacts& facts) : m_facts(facts), m_started(isoTime(facts.now())) {}
@@ -114,25 +130,20 @@ void RunRecords::change(RecordFields& out, const RowChange* change, const ExactS
 {
     if (!m_compared)
         return;
-    const auto difference = [&out](std::string_view key, const ExactChange& value) {
-        std::string digits;
-        value.appendDigits(digits);
-        out.digits(key, digits);
-    };
     const bool isNew = !change || change->isNew;
     out.boolean("new", isNew);
     if (isNew) {
         out.none("then_kB");
         out.none("then_B");
-        difference("change_kB", ExactChange::between({}, nowThousands));
-        difference("change_B", ExactChange::between({}, nowBytes));
+        appendChange(out, "change_kB", ExactChange::between({}, nowThousands));
+        appendChange(out, "change_B", ExactChange::between({}, nowBytes));
         out.none("then_files");
         out.none("then_folders");
     } else {
         out.number("then_kB", change->thenThousands);
         out.number("then_B", change->thenBytes);
-        difference("change_kB", ExactChange::between(change->thenThousands, nowThousands));
-        difference("change_B", ExactChange::between(change->thenBytes, nowBytes));
+        appendChange(out, "change_kB", ExactChange::between(change->thenThousands, nowThousands));
+        appendChange(out, "change_B", ExactChange::between(change->thenBytes, nowBytes));
         if (folderRow) {
             out.number("then_files", change->thenFiles);
             out.number("then_folders", change->thenFolders);
@@ -184,11 +195,8 @@ void RunRecords::debugRow(RecordFields& out, const DebugReportRow& row) const
     out.none("folders");
     out.text("step", DataTexts::stepWord(row.step));
     out.number("max_level", double(row.maxLevel));
-    if (m_compared) {
-        for (const std::string_view key : {"new", "then_kB", "then_B", "change_kB", "change_B", "then_files",
-                                           "then_folders", "files_added", "files_removed"})
-            out.none(key);
-    }
+    if (m_compared)
+        noChangeKeys(out);
 }
 
 void RunRecords::goneRow(RecordFields& out, const GoneReportRow& row) const
@@ -221,11 +229,6 @@ void RunRecords::grownRow(RecordFields& out, const GrownReportRow& row) const
     out.none("folders");
     out.none("step");
     out.none("max_level");
-    const auto difference = [&out](std::string_view key, const ExactChange& value) {
-        std::string digits;
-        value.appendDigits(digits);
-        out.digits(key, digits);
-    };
     out.boolean("new", row.isNew);
     if (row.isNew) {
         out.none("then_kB");
@@ -234,8 +237,8 @@ void RunRecords::grownRow(RecordFields& out, const GrownReportRow& row) const
         out.number("then_kB", row.thenThousands);
         out.number("then_B", row.thenBytes);
     }
-    difference("change_kB", ExactChange::between(row.thenThousands, row.nowThousands));
-    difference("change_B", ExactChange::between(row.thenBytes, row.nowBytes));
+    appendChange(out, "change_kB", ExactChange::between(row.thenThousands, row.nowThousands));
+    appendChange(out, "change_B", ExactChange::between(row.thenBytes, row.nowBytes));
     out.none("then_files");
     out.none("then_folders");
     out.number("files_added", row.filesAdded);
@@ -261,11 +264,8 @@ void RunRecords::totals(RecordFields& out, const ReportTotals& totals) const
     figure("folders", totals.folders);
     out.none("step");
     out.none("max_level");
-    if (m_compared) {
-        for (const std::string_view key : {"new", "then_kB", "then_B", "change_kB", "change_B", "then_files",
-                                           "then_folders", "files_added", "files_removed"})
-            out.none(key);
-    }
+    if (m_compared)
+        noChangeKeys(out);
 
     out.text("status", DataTexts::statusWord(totals.end));
     if (totals.end == RunEnd::Failed)

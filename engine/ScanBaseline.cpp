@@ -2,10 +2,17 @@
 
 #include <algorithm>
 
+ScanBaseline::ScanBaseline(bool keepFiles, std::optional<double> namesOver)
+    : m_keepFiles(keepFiles)
+    , m_namesOver(namesOver)
+{
+}
+
 std::uint64_t ScanBaseline::nameHash(std::string_view name)
 {
-    // FNV-1a over the bytes, then mixed: names of one folder that share a
-    // hash (about one pair in 10^19 for a folder of a million) count as one.
+    // FNV-1a over the bytes, then mixed: two names of one folder that share
+    // a hash (about one pair in 10^7 for a folder of a million files) would
+    // count as one file.
     std::uint64_t hash = 0xcbf29ce484222325ULL;
     for (const char c : name) {
         hash ^= static_cast<unsigned char>(c);
@@ -19,22 +26,18 @@ std::uint64_t ScanBaseline::nameHash(std::string_view name)
 
 void ScanBaseline::folderEntered(const std::string&)
 {
-    m_openNames.emplace_back();
+    m_openFiles.emplace_back();
 }
 
 void ScanBaseline::fileListed(const std::string& folderPath, std::string_view name, std::int64_t bytes)
 {
-    if (m_keep == Files::NameHashes && !m_openNames.empty()) {
-        m_openNames.back().push_back(nameHash(name));
-    } else if (m_keep == Files::Sizes) {
-        m_key.assign(folderPath);
-        m_key += name;
-        const auto [place, added] = m_files.try_emplace(m_key);
-        if (added) {
-            place->second.thousands = ExactSum(static_cast<std::uint64_t>(bytes / 1000));
-            place->second.bytes = ExactSum(static_cast<std::uint64_t>(bytes));
-            m_fileOrder.emplace_back(&place->first, &place->second);
-        }
+    if (!m_keepFiles || m_openFiles.empty())
+        return;
+    m_openFiles.back().emplace_back(nameHash(name), bytes);
+    if (m_namesOver && double(bytes / 1000) > *m_namesOver) {
+        std::string path = folderPath;
+        path += name;
+        m_named.push_back(std::move(path));
     }
 }
 
@@ -44,11 +47,11 @@ void ScanBaseline::folderDone(const std::string& path, const FolderFigures& figu
     Folder folder;
     folder.path = &place->first;
     folder.figures = figures;
-    if (!m_openNames.empty()) {
-        folder.nameHashes = std::move(m_openNames.back());
-        m_openNames.pop_back();
-        std::ranges::sort(folder.nameHashes);
-        folder.nameHashes.shrink_to_fit();
+    if (!m_openFiles.empty()) {
+        folder.files = std::move(m_openFiles.back());
+        m_openFiles.pop_back();
+        std::sort(folder.files.begin(), folder.files.end());
+        folder.files.shrink_to_fit();
     }
     if (added)
         m_folders.push_back(std::move(folder));
@@ -69,14 +72,26 @@ void ScanBaseline::linkFolders()
 
 ScanBaseline::Folder* ScanBaseline::folder(std::string_view path)
 {
+    if (m_lastFolder && *m_lastFolder->path == path)
+        return m_lastFolder;
     m_key.assign(path);
     const auto found = m_folderIndex.find(m_key);
-    return found == m_folderIndex.end() ? nullptr : &m_folders[found->second];
+    m_lastFolder = found == m_folderIndex.end() ? nullptr : &m_folders[found->second];
+    return m_lastFolder;
+}
+
+ScanBaseline::File* ScanBaseline::file(Folder& folder, std::string_view name)
+{
+    const File wanted(nameHash(name), 0);
+    const auto found = std::lower_bound(folder.files.begin(), folder.files.end(), wanted);
+    return found != folder.files.end() && found->hash() == wanted.hash() ? &*found : nullptr;
 }
 
 ScanBaseline::File* ScanBaseline::file(std::string_view path)
 {
-    m_key.assign(path);
-    const auto found = m_files.find(m_key);
-    return found == m_files.end() ? nullptr : &found->second;
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos)
+        return nullptr;
+    Folder* const holder = folder(path.substr(0, slash + 1));
+    return holder ? file(*holder, path.substr(slash + 1)) : nullptr;
 }

@@ -11,30 +11,43 @@
 #include <vector>
 
 // What a saved scan held, kept to compare a run with: each folder's figures
-// by its path from the start folder, and, where the comparison needs them,
-// each file's size (a file list compares files) or each folder's file names
-// as 64-bit hashes (a list of grown subtrees counts the files that came and
-// went). Filled as a TallyListener by a walk of the scan; then each folder
-// and file of the run is looked up by its path, and marked as met.
+// by its path from the start folder, and where the comparison needs its
+// files (a file list compares files, the list of grown subtrees counts the
+// files that came and went), each folder's files as their name's 64-bit
+// hash and their bytes, 16 bytes a file. Filled as a TallyListener by a walk
+// of the scan; then each folder and file the run meets is looked up by its
+// path and marked as met.
 class ScanBaseline : public TallyListener {
 public:
-    enum class Files : std::uint8_t { None, Sizes, NameHashes };
+    // A file of a folder: its name's hash, its bytes and whether the run met it.
+    class File {
+    public:
+        File(std::uint64_t hash, std::int64_t bytes) : m_hash(hash), m_bytes(static_cast<std::uint64_t>(bytes)) {}
+        std::uint64_t hash() const { return m_hash; }
+        std::uint64_t bytes() const { return m_bytes & ~kMet; }
+        bool met() const { return (m_bytes & kMet) != 0; }
+        void markMet() { m_bytes |= kMet; }
+        friend bool operator<(const File& a, const File& b) { return a.m_hash < b.m_hash; }
+
+    private:
+        static constexpr std::uint64_t kMet = std::uint64_t(1) << 63; // a file's bytes stay below 2^63
+        std::uint64_t m_hash;
+        std::uint64_t m_bytes;
+    };
 
     struct Folder {
         const std::string* path = nullptr; // the key it is kept under
         FolderFigures figures;
-        std::vector<std::uint64_t> nameHashes; // sorted; with Files::NameHashes
-        std::int64_t parent = -1;              // index of the folder that holds it
-        Real filesFound = 0;                   // of its own files, how many the run met
-        bool met = false;                      // the run entered it
-    };
-    struct File {
-        ExactSum thousands;
-        ExactSum bytes;
-        bool met = false;
+        std::vector<File> files;  // sorted by hash, where files are kept
+        std::int64_t parent = -1; // index of the folder that holds it
+        Real filesMet = 0;        // of its own files, how many the run met
+        bool met = false;         // the run entered it
     };
 
-    explicit ScanBaseline(Files files) : m_keep(files) {}
+    // `keepFiles`: each folder's files are kept; `namesOver`: the paths of
+    // the files over so many thousands of bytes are kept too (those a file
+    // list shows as gone when the run does not meet them).
+    ScanBaseline(bool keepFiles, std::optional<double> namesOver);
 
     // After the walk of the scan: each folder's parent found.
     void linkFolders();
@@ -43,12 +56,14 @@ public:
     // (every folder after those below it).
     std::vector<Folder>& folders() { return m_folders; }
     const std::vector<Folder>& folders() const { return m_folders; }
-    // A folder or file by its path ("./Docs/", "./Docs/a.txt"); null when
-    // the scan has none there.
+    // A folder by its path ("./Docs/"); null when the scan has none there.
     Folder* folder(std::string_view path);
+    // A file of a folder by its name; null when it has none of that name.
+    static File* file(Folder& folder, std::string_view name);
+    // A file by its path ("./Docs/a.txt").
     File* file(std::string_view path);
-    // The files, with their paths, in the order the scan lists them.
-    const std::vector<std::pair<const std::string*, File*>>& filesInOrder() const { return m_fileOrder; }
+    // The files whose paths were kept, in the order the scan lists them.
+    const std::vector<std::string>& namedFiles() const { return m_named; }
 
     static std::uint64_t nameHash(std::string_view name);
 
@@ -57,11 +72,12 @@ public:
     void folderDone(const std::string& path, const FolderFigures& figures) override;
 
 private:
-    const Files m_keep;
+    const bool m_keepFiles;
+    const std::optional<double> m_namesOver;
     std::vector<Folder> m_folders;
     std::unordered_map<std::string, std::size_t> m_folderIndex;
-    std::unordered_map<std::string, File> m_files;
-    std::vector<std::pair<const std::string*, File*>> m_fileOrder;
-    std::vector<std::vector<std::uint64_t>> m_openNames; // of each folder entered and not done
-    std::string m_key; // a file's path, built in a buffer kept from file to file
+    std::vector<std::string> m_named;
+    std::vector<std::vector<File>> m_openFiles; // of each folder entered and not done
+    std::string m_key;        // a path, built in a buffer kept from one lookup to the next
+    Folder* m_lastFolder = nullptr; // the folder looked up last, for the next file of it
 };

@@ -38,8 +38,8 @@ void ScanComparison::fileRow(const FileReportRow& row)
 {
     RowChange change;
     if (const ScanBaseline::File* then = m_baseline.file(row.pathBytes)) {
-        change.thenThousands = then->thousands;
-        change.thenBytes = then->bytes;
+        change.thenThousands = ExactSum(then->bytes() / 1000);
+        change.thenBytes = ExactSum(then->bytes());
     } else {
         change.isNew = true;
     }
@@ -101,10 +101,13 @@ void ScanComparison::writeGoneRows()
 {
     std::vector<GoneReportRow> rows;
     if (m_fileList) {
-        for (const auto& [path, file] : m_baseline.filesInOrder()) {
-            if (file->met || !overThreshold(file->thousands.toDouble()))
+        // The scan kept the paths of the files over the threshold.
+        for (const std::string& path : m_baseline.namedFiles()) {
+            const ScanBaseline::File* file = m_baseline.file(path);
+            if (!file || file->met())
                 continue;
-            rows.push_back({true, file->thousands, file->bytes, 0, 0, Utf8Text::decode(*path), *path});
+            rows.push_back({true, ExactSum(file->bytes() / 1000), ExactSum(file->bytes()), 0, 0,
+                            Utf8Text::decode(path), path});
         }
     } else {
         for (const ScanBaseline::Folder& folder : m_baseline.folders()) {
@@ -133,7 +136,7 @@ void ScanComparison::writeGrownRows()
     std::vector<ScanBaseline::Folder>& thenFolders = m_baseline.folders();
     std::vector<Real> removed(thenFolders.size(), 0);
     for (std::size_t i = 0; i < thenFolders.size(); ++i) {
-        removed[i] += thenFolders[i].figures.ownFiles - thenFolders[i].filesFound;
+        removed[i] += thenFolders[i].figures.ownFiles - thenFolders[i].filesMet;
         if (thenFolders[i].parent >= 0)
             removed[std::size_t(thenFolders[i].parent)] += removed[i];
     }
@@ -202,23 +205,18 @@ void ScanComparison::folderEntered(const std::string& path)
     ScanBaseline::Folder* then = m_baseline.folder(path);
     if (then)
         then->met = true;
-    m_open.push_back({then, 0, 0});
+    m_open.push_back({then, 0});
 }
 
-void ScanComparison::fileListed(const std::string& folderPath, std::string_view name, std::int64_t)
+void ScanComparison::fileListed(const std::string&, std::string_view name, std::int64_t)
 {
-    if (m_fileList) {
-        m_key.assign(folderPath);
-        m_key += name;
-        if (ScanBaseline::File* then = m_baseline.file(m_key))
-            then->met = true;
+    if ((!m_fileList && !m_scan.grownList) || m_open.empty() || !m_open.back().then)
         return;
+    ScanBaseline::File* then = ScanBaseline::file(*m_open.back().then, name);
+    if (then && !then->met()) {
+        then->markMet();
+        m_open.back().then->filesMet += 1;
     }
-    if (!m_scan.grownList || m_open.empty() || !m_open.back().then)
-        return;
-    const std::vector<std::uint64_t>& names = m_open.back().then->nameHashes;
-    if (std::ranges::binary_search(names, ScanBaseline::nameHash(name)))
-        m_open.back().filesFound += 1;
 }
 
 void ScanComparison::folderDone(const std::string& path, const FolderFigures& figures)
@@ -229,9 +227,8 @@ void ScanComparison::folderDone(const std::string& path, const FolderFigures& fi
     m_open.pop_back();
     if (!m_scan.grownList)
         return;
-    if (frame.then)
-        frame.then->filesFound = frame.filesFound;
-    const Real added = figures.ownFiles - frame.filesFound + frame.childrenAdded;
+    const Real met = frame.then ? frame.then->filesMet : 0;
+    const Real added = figures.ownFiles - met + frame.childrenAdded;
     if (!m_open.empty())
         m_open.back().childrenAdded += added;
     m_walked.push_back({path, figures.treeThousands, figures.treeBytes, added, frame.then});

@@ -54,7 +54,6 @@ private:
     };
     struct OpenFrame {
         ScanBaseline::Folder* then = nullptr;
-        Real filesFound = 0;
         Real childrenAdded = 0;
     };
 
@@ -69,5 +68,4 @@ private:
     bool m_fileList = false;
     std::vector<OpenFrame> m_open;
     std::vector<WalkedFolder> m_walked; // the grown list only
-    std::string m_key;
 };
