@@ -27,19 +27,10 @@ std::string_view withoutClosingSlash(std::string_view path)
     return path;
 }
 
-ScanBaseline::Files filesKept(CommandLineOptions::Mode mode)
-{
-    switch (mode) {
-    case CommandLineOptions::Mode::FilesOver: return ScanBaseline::Files::Sizes;
-    case CommandLineOptions::Mode::GrownOver: return ScanBaseline::Files::NameHashes;
-    default: break;
-    }
-    return ScanBaseline::Files::None;
-}
-
 } // namespace
 
-ComparisonBaseline readComparisonBaseline(const CommandLineOptions& options, std::uint64_t runDevice)
+ComparisonBaseline readComparisonBaseline(const CommandLineOptions& options, std::uint64_t runDevice,
+                                          std::optional<double> threshold)
 {
     ComparisonBaseline result;
     const std::string file = options.compareScan.toStdString();
@@ -59,7 +50,11 @@ ComparisonBaseline readComparisonBaseline(const CommandLineOptions& options, std
         }
         const WalkRules rules{options.walk.oneFileSystem, ExcludePatterns(options.walk.excludePatterns)};
         const WalkRules* const walkRules = rules.oneFileSystem || !rules.excludes.empty() ? &rules : nullptr;
-        result.baseline = std::make_unique<ScanBaseline>(filesKept(options.mode));
+        // A file list compares files, and names those gone; the grown list counts them.
+        const bool fileList = options.mode == CommandLineOptions::Mode::FilesOver;
+        const bool keepFiles = fileList || options.mode == CommandLineOptions::Mode::GrownOver;
+        result.baseline = std::make_unique<ScanBaseline>(
+            keepFiles, fileList ? std::optional<double>(threshold.value_or(0)) : std::nullopt);
         TallyingFolderSource tally(std::make_unique<ScanFileFolderSource>(reader, walkRules), *result.baseline,
                                    options.walk.diskUsage);
         std::string start(folder);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 // What --compare reads before the walk: the saved scan walked as the run
 // will walk (the same rules, sizes and subfolders), kept as a ScanBaseline.
@@ -18,6 +19,8 @@ struct ComparisonBaseline {
 };
 
 // `options.folder` is the run's start folder; `runDevice` the device it lies
-// on (0: not known). A scan of another tree, of the start folder on another
-// device, or one that cannot be read is refused with the reason.
-ComparisonBaseline readComparisonBaseline(const CommandLineOptions& options, std::uint64_t runDevice);
+// on (0: not known); `threshold` the Over modes' size, thousands of bytes. A
+// scan of another tree, of the start folder on another device, or one that
+// cannot be read is refused with the reason.
+ComparisonBaseline readComparisonBaseline(const CommandLineOptions& options, std::uint64_t runDevice,
+                                          std::optional<double> threshold);

@@ -264,7 +264,7 @@ int run(int argc, char* argv[], bool& walkBegun)
         }
         if (options.mode == CommandLineOptions::Mode::GrownOver)
             options.topLevelOnly = false;
-        comparison = readComparisonBaseline(options, startDevice);
+        comparison = readComparisonBaseline(options, startDevice, comparisonThreshold);
         if (!comparison->baseline) {
             printError(comparison->error);
             return 2;
