@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileKinds.h"
+#include "GrowthKinds.h"
 
 #include <cstdint>
 #include <vector>
@@ -15,6 +16,12 @@ struct MapTile;
 // black line, and every colour keeps 3:1 against it: in normal colour vision
 // and in the simulated protanopia, deuteranopia and tritanopia (the tests
 // check each with Machado et al.'s matrices).
+//
+// The map of a run compared with a saved scan colours every tile by how its
+// row changed since instead (a file list's folders keep their grey, a
+// folder the map made up takes the unchanged colour): five colours that
+// keep the same rule against the frame and stay apart from each other in
+// every one of those visions, grew and shrank also by their lightness.
 class MapPalette {
 public:
     static constexpr std::uint32_t kSeparator = 0x000000;
@@ -24,6 +31,7 @@ public:
     static std::uint32_t ofKind(FileKind kind);
     // Depth 0 is the top of the map.
     static std::uint32_t ofDepth(int depth);
+    static std::uint32_t ofGrowth(GrowthKind kind);
     // The colour of `tile` of a map of `map`.
     static std::uint32_t ofTile(const ReportTreemap& map, const MapTile& tile);
     // Black or white, whichever contrasts more with `background`.
@@ -34,5 +42,6 @@ public:
         std::uint32_t colour;
         const char* meaning;
     };
-    static std::vector<LegendEntry> legend(bool fileList);
+    // `compared`: the map of a run compared with a saved scan.
+    static std::vector<LegendEntry> legend(bool fileList, bool compared = false);
 };

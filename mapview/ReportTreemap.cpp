@@ -103,6 +103,11 @@ bool ReportTreemap::isFileList() const
     return m_report->isFileList();
 }
 
+bool ReportTreemap::isCompared() const
+{
+    return m_report->isCompared();
+}
+
 std::uint32_t ReportTreemap::nodeOfRow(std::size_t row) const
 {
     return row < m_nodeOfRow.size() ? m_nodeOfRow[row] : TreemapTree::kNone;

@@ -20,7 +20,8 @@ class RecordedReport;
 // the report has no row of its own for it (Folders Over). In a file list
 // (Files Over) every listed file is a node under nodes for the folders its
 // path passes through, which weigh only what their files do. Debug rows are
-// left out.
+// left out. The rows of what a compared run found gone are placed by their
+// path like the others (what is gone never has a row of the run).
 //
 // A node's `item` is its row, or TreemapTree::kNone for a folder the map made
 // up. The recording is read, not copied: it must stay as it is while this
@@ -32,6 +33,9 @@ public:
     const TreemapTree& tree() const { return m_tree; }
     const RecordedReport& report() const { return *m_report; }
     bool isFileList() const;
+    // The run was compared with a saved scan: rows carry their change, and
+    // the rows of what is gone are nodes too, of the size they had there.
+    bool isCompared() const;
 
     // The node of row `row`, or kNone (a debug row, or a row past the end).
     std::uint32_t nodeOfRow(std::size_t row) const;

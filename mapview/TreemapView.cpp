@@ -56,11 +56,26 @@ void TreemapView::invalidate()
     update();
 }
 
+void TreemapView::layOutLegend()
+{
+    m_legend.clear();
+    if (!m_map->isCompared())
+        return;
+    std::vector<TreemapLegend::Entry> entries;
+    for (const MapPalette::LegendEntry& entry : MapPalette::legend(m_map->isFileList(), true))
+        entries.push_back({entry.colour, tr(entry.meaning)});
+    m_legend.layOut(entries, width(), font());
+    // The tiles come first: a widget too low for both shows them alone.
+    if (m_legend.height() * 3 > height())
+        m_legend.clear();
+}
+
 void TreemapView::ensurePicture()
 {
     if (m_pictureValid || !m_map || width() <= 0 || height() <= 0)
         return;
-    m_picture.render(*m_map, m_top, size());
+    layOutLegend();
+    m_picture.render(*m_map, m_top, QSize(width(), height() - m_legend.height()));
     m_picture.drawNames(*m_map, font());
     m_tileOfNode.assign(m_map->tree().size(), -1);
     const std::vector<MapTile>& tiles = m_picture.tiles();
@@ -151,7 +166,10 @@ QString TreemapView::describe(std::uint32_t node) const
         text += QLatin1Char('\n') + tr(FileKinds::name(FileKinds::of(m_map->pathBytes(node))));
     else if (tree.node(node).childCount > 0 && tree.node(node).own > 0)
         text += QLatin1Char('\n') + tr("its own files: %1 MB").arg(format.format(tree.node(node).own / 1000.0, 3));
-    if (!m_map->isFile(node)) {
+    if (m_map->isCompared()) {
+        if (const QString change = describeChange(node); !change.isEmpty())
+            text += QLatin1Char('\n') + change;
+    } else if (!m_map->isFile(node)) {
         // Folders take their colour from their depth: say which.
         int depth = 0;
         for (std::uint32_t up = tree.node(node).parent; up != TreemapTree::kNone; up = tree.node(up).parent)
@@ -159,6 +177,28 @@ QString TreemapView::describe(std::uint32_t node) const
         text += QLatin1Char('\n') + tr("level %1 (folders are coloured by their level)").arg(depth);
     }
     return text;
+}
+
+QString TreemapView::describeChange(std::uint32_t node) const
+{
+    const std::uint32_t item = m_map->tree().node(node).item;
+    if (item == kNone)
+        return {};
+    const RecordedRow row = m_map->report().row(item);
+    const NumberFormat format = NumberFormat::system();
+    switch (GrowthKinds::of(row)) {
+    case GrowthKind::Grew:
+        return tr("grew by %1 MB since the scan").arg(format.format(row.change / 1000.0, 3));
+    case GrowthKind::Shrank:
+        return tr("shrank by %1 MB since the scan").arg(format.format(-row.change / 1000.0, 3));
+    case GrowthKind::New:
+        return tr("new since the scan");
+    case GrowthKind::Gone:
+        return tr("gone since the scan: the size it had there");
+    case GrowthKind::Unchanged:
+        break;
+    }
+    return tr("unchanged since the scan");
 }
 
 void TreemapView::setSelectedItem(qsizetype item)
@@ -285,6 +325,7 @@ void TreemapView::paintEvent(QPaintEvent* /*event*/)
         return;
     }
     painter.drawImage(0, 0, m_picture.image());
+    m_legend.paint(painter, QPoint(0, m_picture.image().height()));
     if (m_selected != kNone)
         drawOutline(painter, m_selected, false);
     if (hasFocus() && m_current != kNone)
@@ -389,6 +430,14 @@ void TreemapView::contextMenuEvent(QContextMenuEvent* event)
     emit contextMenuAboutToShow(&menu, itemOf(m_current));
     if (!menu.isEmpty())
         menu.exec(at);
+}
+
+void TreemapView::changeEvent(QEvent* event)
+{
+    // The names on the tiles and the legend's lines follow the font and the language.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::LanguageChange)
+        invalidate();
+    QWidget::changeEvent(event);
 }
 
 void TreemapView::focusInEvent(QFocusEvent* event)

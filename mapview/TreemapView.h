@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TreemapLegend.h"
 #include "TreemapPicture.h"
 
 #include <QWidget>
@@ -21,6 +22,12 @@ class ReportTreemap;
 // (or a double click) zooms one level towards the current tile, Backspace
 // one level back out, Home back to the whole map. The current tile's name
 // and size are the widget's accessible name and description.
+//
+// The map of a run compared with a saved scan is coloured by how each row
+// changed since, and a legend of those colours runs along the bottom edge,
+// below the tiles, where the height leaves the map at least two thirds of
+// it. An ordinary map has none: its tooltips tell each tile's kind or
+// level, and the tiles keep the whole widget.
 //
 // An item is a row of the recording the map was built from; -1 stands for
 // none (and for a folder the map made up above listed files).
@@ -75,12 +82,16 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void ensurePicture();
+    void layOutLegend();
+    // How the node's row changed since the scan, for a compared map's description.
+    QString describeChange(std::uint32_t node) const;
     void invalidate();
     // The painted tile at a widget position, or -1.
     int paintedTileAt(QPointF at);
@@ -96,6 +107,7 @@ private:
 
     std::shared_ptr<const ReportTreemap> m_map;
     TreemapPicture m_picture;
+    TreemapLegend m_legend; // laid out with the picture; below it
     bool m_pictureValid = false;
     std::vector<std::int32_t> m_tileOfNode; // the node's own tile in the picture, -1 for none
     std::uint32_t m_top = 0;

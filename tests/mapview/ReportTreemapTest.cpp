@@ -1,10 +1,12 @@
 // The map's tree built from a run's recorded rows: each mode's row tables.
 
+#include "ComparedRecording.h"
 #include "RecordedReport.h"
 #include "ReportTreemap.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -132,4 +134,52 @@ TEST(ReportTreemap, TheRootIsNamedByTheStartFolderWhereTheReportGivesIt)
     const ReportTreemap map(report);
     EXPECT_EQ(map.name(map.tree().root()), QStringLiteral("/home/user"));
     EXPECT_EQ(map.name(map.nodeOfRow(0)), QStringLiteral("Docs"));
+}
+
+TEST(ReportTreemap, PlacesWhatIsGoneByItsPathWithTheSizeItHadInTheScan)
+{
+    struct Case {
+        const char* what;
+        bool fileList;
+        std::vector<ComparedRow> rows;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"a row per folder: a gone folder under the run's, a gone subtree under its gone top (each folder after those below it)",
+         false,
+         {{'F', 5, "./a/b/", 3}, {'F', 10, "./a/", 10}, {'F', 2, "./", 1}, {'G', 4, "./a/old/"}, {'G', 6, "./gone/sub/"},
+          {'G', 3, "./gone/"}},
+         {"./ 2/30 root row 2", "./a/ 10/19 <- ./ row 1", "./a/b/ 5/5 <- ./a/ row 0", "./a/old/ 4/4 <- ./a/ row 3",
+          "./gone/ 3/9 <- ./ row 5", "./gone/sub/ 6/6 <- ./gone/ row 4"}},
+        {"top-level totals: a gone top-level folder with its whole subtree beside the run's",
+         false,
+         {{'F', 40, "./a/", 30}, {'M', 2, "/data", 2}, {'G', 25, "./old/"}},
+         {"./ 2/67 root row 1", "./a/ 40/40 <- ./ row 0", "./old/ 25/25 <- ./ row 2"}},
+        {"folders over a size: a gone folder under the nearest folder with a row",
+         false,
+         {{'F', 20, "./a/", 20}, {'F', 30, "./b/c/"}, {'G', 15, "./a/x/y/"}, {'G', 12, "./b/old/"}},
+         {"./ 0/77 root (made up)", "./a/ 20/35 <- ./ row 0", "./a/x/y/ 15/15 <- ./a/ row 2", "./b/c/ 30/30 <- ./ row 1",
+          "./b/old/ 12/12 <- ./ row 3"}},
+        {"files over a size: gone files in the folders made up for the run's, and in folders of their own",
+         true,
+         {{'f', 5, "./a/one.png", 2}, {'g', 4, "./a/two.png"}, {'g', 8, "./old/big.iso"}},
+         {"./ 0/17 root (made up)", "./a/ 0/9 <- ./ (made up)", "./a/one.png 5/5 <- ./a/ row 0",
+          "./a/two.png 4/4 <- ./a/ row 1", "./old/ 0/8 <- ./ (made up)", "./old/big.iso 8/8 <- ./old/ row 2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordedReport report;
+        recordCompared(report, c.fileList, c.rows);
+        ASSERT_EQ(report.rowCount(), c.rows.size());
+        const ReportTreemap map(report);
+        std::vector<std::string> expected = c.expected;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(describe(map), expected);
+        // Every row a node of its own, no path twice: what is gone stands beside the run's rows.
+        std::set<std::string_view> paths;
+        for (std::uint32_t i = 0; i < map.tree().size(); ++i)
+            EXPECT_TRUE(paths.insert(map.pathBytes(i)).second) << map.pathBytes(i);
+        for (std::size_t row = 0; row < report.rowCount(); ++row)
+            EXPECT_EQ(map.tree().node(map.nodeOfRow(row)).item, row);
+    }
 }

@@ -1,7 +1,11 @@
-// The map widget offscreen: clicks, the lit tile, zoom and keys.
+// The map widget offscreen: clicks, the lit tile, zoom and keys; the legend
+// of a map compared with a saved scan.
 
+#include "ComparedRecording.h"
+#include "MapPalette.h"
 #include "RecordedReport.h"
 #include "ReportTreemap.h"
+#include "TreemapPicture.h"
 #include "TreemapView.h"
 
 #include <QSignalSpy>
@@ -43,6 +47,16 @@ protected:
 };
 
 } // namespace
+
+TEST_F(TreemapViewTest, AMapNotComparedHasNoLegend)
+{
+    // The tiles keep the whole widget, and it shows the picture as drawn alone.
+    EXPECT_EQ(m_view.tileRect(kRoot), QRectF(0, 0, 400, 200));
+    TreemapPicture alone;
+    alone.render(*m_view.map(), m_view.map()->tree().root(), m_view.size());
+    alone.drawNames(*m_view.map(), m_view.font());
+    EXPECT_EQ(shown(), alone.image().convertToFormat(QImage::Format_RGB32));
+}
 
 TEST_F(TreemapViewTest, TilesTakeTheirShareOfTheArea)
 {
@@ -172,4 +186,109 @@ TEST_F(TreemapViewTest, TellsTheTileUnderThePointerAndTheCurrentOneToAssistiveTo
     EXPECT_EQ(m_view.accessibleName(), QStringLiteral("c"));
     EXPECT_TRUE(m_view.accessibleDescription().contains(QStringLiteral("10.0%")));
     EXPECT_EQ(m_view.currentPathBytes(), QByteArray("./b/c/"));
+}
+
+namespace {
+
+// A run compared with a saved scan, a row per folder: ./grew/ 500 kB (300
+// in the scan), ./shrank/ 200 (400), ./new/ 100, the start folder's own 100
+// as they were, and ./old/ gone, 100 in the scan.
+enum ComparedRowIndex : qsizetype { kGrew = 0, kShrank = 1, kNew = 2, kStart = 3, kOld = 4 };
+
+class ComparedTreemapViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        recordCompared(m_report, false,
+                       {{'F', 500, "./grew/", 300}, {'F', 200, "./shrank/", 400}, {'F', 100, "./new/"},
+                        {'F', 100, "./", 100}, {'G', 100, "./old/"}});
+        // A font of a known size, whichever font is found: the legend's lines leave the tiles room.
+        QFont font = m_view.font();
+        font.setPixelSize(12);
+        m_view.setFont(font);
+        m_view.resize(400, 200);
+        m_view.setMap(std::make_shared<ReportTreemap>(m_report));
+        m_view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_view));
+    }
+
+    QImage shown() { return m_view.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    // How many pixels of `rect` are `colour` exactly.
+    static int pixelsOf(const QImage& image, const QRect& rect, std::uint32_t colour)
+    {
+        int count = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                count += (image.pixel(x, y) & 0xffffff) == colour ? 1 : 0;
+        }
+        return count;
+    }
+
+    RecordedReport m_report;
+    TreemapView m_view;
+};
+
+} // namespace
+
+TEST_F(ComparedTreemapViewTest, TheLegendRunsAlongTheBottomBelowTheTiles)
+{
+    const QRectF map = m_view.tileRect(kStart);
+    EXPECT_EQ(map.topLeft(), QPointF(0, 0));
+    EXPECT_EQ(map.width(), 400);
+    ASSERT_LT(map.height(), 200);
+    EXPECT_GE(map.height(), 200.0 * 2 / 3);
+    // What is gone takes its share of the tiles' area, the size it had.
+    const QRectF old = m_view.tileRect(kOld);
+    EXPECT_NEAR(old.width() * old.height(), 0.1 * map.width() * map.height(), 1);
+
+    // Each colour's swatch, a flat patch of it, in the strip below the tiles.
+    const QImage image = shown();
+    const QRect strip(0, int(map.bottom()), 400, 200 - int(map.bottom()));
+    for (const MapPalette::LegendEntry& entry : MapPalette::legend(false, true))
+        EXPECT_GE(pixelsOf(image, strip, entry.colour), 100) << std::hex << entry.colour;
+    // The strip is the frame lines' black, its texts white (where a font is found).
+    EXPECT_EQ(image.pixel(1, 199) & 0xffffff, MapPalette::kSeparator);
+}
+
+TEST_F(ComparedTreemapViewTest, TheLegendIsNoTile)
+{
+    QSignalSpy activated(&m_view, &TreemapView::itemActivated);
+    QTest::mouseClick(&m_view, Qt::LeftButton, {}, QPoint(200, 199));
+    EXPECT_EQ(activated.count(), 0);
+    EXPECT_EQ(m_view.selectedItem(), -1);
+    // The tiles next to it answer as before; a gone folder's too.
+    for (const qsizetype row : {kOld, kGrew}) {
+        QTest::mouseClick(&m_view, Qt::LeftButton, {}, m_view.tileRect(row).center().toPoint());
+        ASSERT_EQ(activated.count(), 1) << row;
+        EXPECT_EQ(activated.takeFirst().at(0).value<qsizetype>(), row);
+    }
+}
+
+TEST_F(ComparedTreemapViewTest, AWidgetTooLowForBothShowsTheTilesAlone)
+{
+    m_view.resize(400, 40);
+    EXPECT_EQ(m_view.tileRect(kStart), QRectF(0, 0, 400, 40));
+    m_view.resize(400, 200);
+    EXPECT_LT(m_view.tileRect(kStart).height(), 200);
+}
+
+TEST_F(ComparedTreemapViewTest, TellsHowATileChangedSinceTheScan)
+{
+    struct Case {
+        qsizetype row;
+        const char* says;
+    };
+    const Case cases[] = {
+        {kGrew, "grew by 0.200 MB since the scan"},
+        {kShrank, "shrank by 0.200 MB since the scan"},
+        {kNew, "new since the scan"},
+        {kOld, "gone since the scan"},
+        {kStart, "unchanged since the scan"},
+    };
+    for (const Case& c : cases) {
+        const QString text = m_view.describe(m_view.map()->nodeOfRow(std::size_t(c.row)));
+        EXPECT_TRUE(text.contains(QLatin1String(c.says))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("coloured by their level"))) << text.toStdString();
+    }
 }
