@@ -264,7 +264,18 @@ int run(int argc, char* argv[], bool& walkBegun)
         }
         if (options.mode == CommandLineOptions::Mode::GrownOver)
             options.topLevelOnly = false;
-        comparison = readComparisonBaseline(options, startDevice, comparisonThreshold);
+        ComparisonRequest request;
+        request.scanFile = options.compareScan.toStdString();
+        request.folder = options.folder.toStdString();
+        request.runDevice = startDevice;
+        request.walk = options.walk;
+        request.cascade = options.cascade;
+        request.rows = options.mode == CommandLineOptions::Mode::FilesOver ? ComparisonRequest::Rows::Files
+            : options.mode == CommandLineOptions::Mode::GrownOver          ? ComparisonRequest::Rows::Grown
+                                                                           : ComparisonRequest::Rows::Folders;
+        request.threshold = comparisonThreshold;
+        request.topLevelTotals = options.topLevelOnly && options.mode != CommandLineOptions::Mode::FilesOver;
+        comparison = readComparisonBaseline(request);
         if (!comparison->baseline) {
             printError(comparison->error);
             return 2;

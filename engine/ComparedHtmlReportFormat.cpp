@@ -1,5 +1,7 @@
 #include "ComparedHtmlReportFormat.h"
 
+#include "HtmlReportFormat.h"
+#include "RecordedReport.h"
 #include "ReportDocument.h"
 #include "ReportTexts.h"
 
@@ -96,10 +98,11 @@ QString caption(const ComparedScan& scan)
 } // namespace
 
 ComparedHtmlReportFormat::ComparedHtmlReportFormat(ReportDocument& document, NumberFormat numberFormat,
-                                                   QString& stripe)
+                                                   QString& stripe, Caption caption)
     : m_document(document)
     , m_format(std::move(numberFormat))
     , m_stripe(stripe)
+    , m_caption(caption)
 {
 }
 
@@ -119,7 +122,8 @@ void ComparedHtmlReportFormat::begin(bool fileList)
 {
     m_document.clear();
     m_document.write(comparedHead());
-    m_document.write(caption(m_scan));
+    if (m_caption == Caption::Shown)
+        m_document.write(caption(m_scan));
     m_document.write(header(fileList, m_scan.grownList));
 }
 
@@ -128,76 +132,107 @@ void ComparedHtmlReportFormat::nextStripe()
     m_stripe = m_stripe.isEmpty() ? ReportTexts::altClass() : QString();
 }
 
+void ComparedHtmlReportFormat::appendRow(QString& out, const NumberFormat& format, const RecordedRow& row,
+                                         QStringView path, QStringView stripe)
+{
+    switch (row.kind) {
+    case RecordedRowKind::File:
+        out += row.isGone ? u"  <tr class=\"Gone\"><td class=\"File\">" : u"  <tr><td class=\"File\">";
+        format.append(out, row.sizeThousands / 1000.0, 3, 12);
+        out += u" </td>";
+        appendChangeCell(out, format, row.isNew, row.change);
+        appendPathCell(out, ReportTexts::trimBlanksAndControls(path), false);
+        break;
+    case RecordedRowKind::Folder: {
+        if (row.isGone) {
+            out += u"  <tr class=\"Gone\">";
+        } else {
+            out += u"  <tr ";
+            out += stripe;
+            out += u">";
+        }
+        out += u"<td class=\"Num\">";
+        format.append(out, row.sizeThousands / 1000.0, 3, 12);
+        out += u"</td>";
+        appendChangeCell(out, format, row.isNew, row.change);
+        out += u"<td class=\"Lvl\">";
+        if (row.isGone) {
+            out += u"gone";
+        } else if (row.mainLabel) {
+            out += u"Main";
+        } else {
+            char digits[16];
+            const auto [end, error] = std::to_chars(digits, digits + sizeof digits, row.level);
+            out += QLatin1StringView(digits, error == std::errc{} ? end : digits);
+        }
+        out += u"</td><td class=\"Lvl\">";
+        format.append(out, row.files, 0);
+        out += u"</td><td class=\"Lvl\">";
+        format.append(out, row.folders, 0);
+        out += u"</td>";
+        appendPathCell(out, path, row.mainLabel && !row.isGone);
+        break;
+    }
+    case RecordedRowKind::Debug:
+        HtmlReportFormat::appendRow(out, format, row, path, stripe);
+        break;
+    }
+}
+
 void ComparedHtmlReportFormat::fileRow(const FileReportRow& row)
 {
+    RecordedRow values;
+    values.kind = RecordedRowKind::File;
+    values.sizeThousands = row.sizeThousands;
+    values.isNew = !row.change || row.change->isNew;
+    values.change = values.isNew ? row.sizeThousands : row.sizeThousands - row.change->thenThousands.toDouble();
     m_row.resize(0);
-    m_row += u"  <tr><td class=\"File\">";
-    m_format.append(m_row, row.sizeThousands / 1000.0, 3, 12);
-    m_row += u" </td>";
-    const bool isNew = row.change && row.change->isNew;
-    appendChangeCell(m_row, m_format, isNew, row.change ? row.sizeThousands - row.change->thenThousands.toDouble() : 0);
-    appendPathCell(m_row, ReportTexts::trimBlanksAndControls(row.path), false);
+    appendRow(m_row, m_format, values, row.path, {});
     m_document.writeRow(m_row);
 }
 
 void ComparedHtmlReportFormat::folderRow(const FolderReportRow& row)
 {
+    RecordedRow values;
+    values.kind = RecordedRowKind::Folder;
+    values.mainLabel = row.mainLabel;
+    values.level = row.level;
+    values.sizeThousands = row.sizeThousands;
+    values.files = row.files;
+    values.folders = row.folders;
+    values.isNew = !row.change || row.change->isNew;
+    values.change = values.isNew ? row.sizeThousands : row.sizeThousands - row.change->thenThousands.toDouble();
     nextStripe();
     m_row.resize(0);
-    m_row += u"  <tr ";
-    m_row += m_stripe;
-    m_row += u"><td class=\"Num\">";
-    m_format.append(m_row, row.sizeThousands / 1000.0, 3, 12);
-    m_row += u"</td>";
-    const bool isNew = row.change && row.change->isNew;
-    appendChangeCell(m_row, m_format, isNew, row.change ? row.sizeThousands - row.change->thenThousands.toDouble() : 0);
-    m_row += u"<td class=\"Lvl\">";
-    if (row.mainLabel) {
-        m_row += u"Main";
-    } else {
-        char digits[16];
-        const auto [end, error] = std::to_chars(digits, digits + sizeof digits, row.level);
-        m_row += QLatin1StringView(digits, error == std::errc{} ? end : digits);
-    }
-    m_row += u"</td><td class=\"Lvl\">";
-    m_format.append(m_row, row.files, 0);
-    m_row += u"</td><td class=\"Lvl\">";
-    m_format.append(m_row, row.folders, 0);
-    m_row += u"</td>";
-    appendPathCell(m_row, row.path, row.mainLabel);
+    appendRow(m_row, m_format, values, row.path, m_stripe);
     m_document.writeRow(m_row);
 }
 
 void ComparedHtmlReportFormat::debugRow(const DebugReportRow& row)
 {
-    const QString cProc =
-        row.step == DebugStep::FolderWalked ? QStringLiteral("SubTreeWeigh()") : QStringLiteral("AddToTotal()");
-    m_document.writeRow(ReportTexts::debugRow(
-        cProc, ReportTexts::debugLevelText(m_format, row.level, row.maxLevel, row.sizeThousands, row.path)));
+    RecordedRow values;
+    values.kind = RecordedRowKind::Debug;
+    values.step = row.step;
+    values.level = row.level;
+    values.maxLevel = row.maxLevel;
+    values.sizeThousands = row.sizeThousands;
+    m_row.resize(0);
+    appendRow(m_row, m_format, values, row.path, {});
+    m_document.writeRow(m_row);
 }
 
 void ComparedHtmlReportFormat::goneRow(const GoneReportRow& row)
 {
     // What was there: its size then, all of it gone.
+    RecordedRow values;
+    values.kind = row.isFile ? RecordedRowKind::File : RecordedRowKind::Folder;
+    values.isGone = true;
+    values.sizeThousands = row.thenThousands.toDouble();
+    values.change = -values.sizeThousands;
+    values.files = row.thenFiles;
+    values.folders = row.thenFolders;
     m_row.resize(0);
-    const double then = row.thenThousands.toDouble();
-    if (row.isFile) {
-        m_row += u"  <tr class=\"Gone\"><td class=\"File\">";
-        m_format.append(m_row, then / 1000.0, 3, 12);
-        m_row += u" </td>";
-        appendChangeCell(m_row, m_format, false, -then);
-    } else {
-        m_row += u"  <tr class=\"Gone\"><td class=\"Num\">";
-        m_format.append(m_row, then / 1000.0, 3, 12);
-        m_row += u"</td>";
-        appendChangeCell(m_row, m_format, false, -then);
-        m_row += u"<td class=\"Lvl\">gone</td><td class=\"Lvl\">";
-        m_format.append(m_row, row.thenFiles, 0);
-        m_row += u"</td><td class=\"Lvl\">";
-        m_format.append(m_row, row.thenFolders, 0);
-        m_row += u"</td>";
-    }
-    appendPathCell(m_row, row.path, false);
+    appendRow(m_row, m_format, values, row.path, {});
     m_document.writeRow(m_row);
 }
 

@@ -5,16 +5,20 @@
 #include "ReportFormat.h"
 
 class ReportDocument;
+struct RecordedRow;
 
 // The HTML report of a run compared with a saved scan: the report's rows
 // with a column of their own for the change since the scan ("+1.250",
 // "new"), then the rows of what is gone; or the list of folders whose
-// subtree changed by more than the threshold. A line above the table names
-// the scan. Written only with a comparison: the report of a run alone is
-// HtmlReportFormat's.
+// subtree changed by more than the threshold. A line above the table can
+// name the scan (the window names it in its own strip). Written only with a
+// comparison: the report of a run alone is HtmlReportFormat's.
 class ComparedHtmlReportFormat : public ReportFormat {
 public:
-    ComparedHtmlReportFormat(ReportDocument& document, NumberFormat numberFormat, QString& stripe);
+    enum class Caption : std::uint8_t { Shown, Left };
+
+    ComparedHtmlReportFormat(ReportDocument& document, NumberFormat numberFormat, QString& stripe,
+                             Caption caption = Caption::Shown);
 
     void compareWith(const ComparedScan& scan) override;
     void begin(bool fileList) override;
@@ -27,6 +31,10 @@ public:
 
     // "+1.250", "-0.300", "0.000": a change in thousands of bytes, as MB.
     static void appendChange(QString& out, const NumberFormat& format, double thousands);
+    // The markup of one row of a compared run, as the report writes it
+    // (see HtmlReportFormat::appendRow).
+    static void appendRow(QString& out, const NumberFormat& format, const RecordedRow& row, QStringView path,
+                          QStringView stripe);
 
 private:
     void nextStripe();
@@ -34,6 +42,7 @@ private:
     ReportDocument& m_document;
     const NumberFormat m_format;
     QString& m_stripe;
+    const Caption m_caption;
     ComparedScan m_scan;
     QString m_row;
 };

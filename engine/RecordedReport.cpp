@@ -20,10 +20,21 @@ std::uint32_t offsetOf(std::size_t value)
 
 } // namespace
 
+void RecordedReport::compareWith(const ComparedScan& scan)
+{
+    m_comparing = true;
+    m_comparedScan = scan;
+}
+
 void RecordedReport::begin(bool fileList)
 {
     m_fileList = fileList;
     m_ended = false;
+    m_compared = m_comparing;
+    m_comparing = false;
+    if (!m_compared)
+        m_comparedScan = {};
+    m_changes.clear();
     m_totals = {};
     m_rows.clear();
     m_texts.clear();
@@ -59,10 +70,21 @@ RecordedReport::Row& RecordedReport::addRow(RecordedRowKind kind, const QString&
     return row;
 }
 
+void RecordedReport::recordChange(const RowChange* change, Real sizeThousands)
+{
+    if (!m_compared)
+        return;
+    const bool isNew = !change || change->isNew;
+    if (isNew)
+        m_rows.back().flags |= kNew;
+    m_changes.push_back(isNew ? sizeThousands : sizeThousands - change->thenThousands.toDouble());
+}
+
 void RecordedReport::fileRow(const FileReportRow& values)
 {
     Row& row = addRow(RecordedRowKind::File, values.path, values.pathBytes, values.exactThousands);
     row.sizeThousands = values.sizeThousands;
+    recordChange(values.change, values.sizeThousands);
 }
 
 void RecordedReport::folderRow(const FolderReportRow& values)
@@ -74,6 +96,20 @@ void RecordedReport::folderRow(const FolderReportRow& values)
     row.folders = values.folders;
     if (values.mainLabel)
         row.flags |= kMainLabel;
+    recordChange(values.change, values.sizeThousands);
+}
+
+void RecordedReport::goneRow(const GoneReportRow& values)
+{
+    if (!m_compared)
+        return;
+    Row& row = addRow(values.isFile ? RecordedRowKind::File : RecordedRowKind::Folder, values.path, values.pathBytes,
+                      values.thenThousands);
+    row.sizeThousands = values.thenThousands.toDouble();
+    row.files = values.thenFiles;
+    row.folders = values.thenFolders;
+    row.flags |= kGone;
+    m_changes.push_back(-row.sizeThousands);
 }
 
 void RecordedReport::debugRow(const DebugReportRow& values)
@@ -84,6 +120,8 @@ void RecordedReport::debugRow(const DebugReportRow& values)
     row.maxLevel = values.maxLevel;
     if (values.step == DebugStep::RolledUp)
         row.flags |= kRolledUp;
+    if (m_compared)
+        m_changes.push_back(0);
 }
 
 void RecordedReport::finish(const ReportTotals& totals)
@@ -113,6 +151,9 @@ RecordedRow RecordedReport::row(std::size_t index) const
     row.files = kept.files;
     row.folders = kept.folders;
     row.pathBytes = pathBytes(index);
+    row.isNew = kept.flags & kNew;
+    row.isGone = kept.flags & kGone;
+    row.change = index < m_changes.size() ? m_changes[index] : 0;
     return row;
 }
 
@@ -142,13 +183,14 @@ void RecordedReport::compact()
     m_shownTexts.shrink_to_fit();
     m_shownTextBytes.shrink_to_fit();
     m_largeSizes.shrink_to_fit();
+    m_changes.shrink_to_fit();
 }
 
 std::size_t RecordedReport::bytesHeld() const
 {
     return m_rows.capacity() * sizeof(Row) + m_texts.capacity() + m_shownTexts.capacity() * sizeof(ShownText)
         + m_shownTextBytes.capacity() + m_shown.capacity()
-        + m_largeSizes.capacity() * sizeof(std::pair<std::uint32_t, ExactSum>);
+        + m_largeSizes.capacity() * sizeof(std::pair<std::uint32_t, ExactSum>) + m_changes.capacity() * sizeof(Real);
 }
 
 void RecordedReport::replay(ReportFormat& format) const
@@ -156,6 +198,8 @@ void RecordedReport::replay(ReportFormat& format) const
     format.begin(m_fileList);
     for (std::size_t i = 0; i < m_rows.size(); ++i) {
         const RecordedRow values = row(i);
+        if (values.isGone)
+            continue;
         switch (values.kind) {
         case RecordedRowKind::File:
             format.fileRow({values.sizeThousands, values.exactThousands, shownPath(i), values.pathBytes, {}});

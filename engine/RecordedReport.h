@@ -26,6 +26,13 @@ struct RecordedRow {
     Real files = 0;                // folder rows
     Real folders = 0;              // folder rows
     std::string_view pathBytes;
+    // Compared with a saved scan: the change since (thousands of bytes; a
+    // new row's is its size), whether the scan had the path, and whether
+    // the row is of what the scan had and the run did not meet (its size
+    // and counts those in the scan).
+    Real change = 0;
+    bool isNew = false;
+    bool isGone = false;
 };
 
 // The rows of a run, kept compactly as they are written: values and the
@@ -42,10 +49,15 @@ public:
     void folderRow(const FolderReportRow& row) override;
     void debugRow(const DebugReportRow& row) override;
     void finish(const ReportTotals& totals) override;
+    void compareWith(const ComparedScan& scan) override;
+    void goneRow(const GoneReportRow& row) override;
 
     // A run has begun and ended (finished, aborted or failed).
     bool hasEnded() const { return m_ended; }
     bool isFileList() const { return m_fileList; }
+    // The run was compared with a saved scan: its rows carry their change.
+    bool isCompared() const { return m_compared; }
+    const ComparedScan& comparedScan() const { return m_comparedScan; }
     const ReportTotals& totals() const { return m_totals; }
 
     std::size_t rowCount() const { return m_rows.size(); }
@@ -64,7 +76,8 @@ public:
     // The recording must have ended.
     void writeCsv(ReportByteStream& stream) const;
     void writeJson(ReportByteStream& stream) const;
-    // Hands the rows to `format` as the run did: begin, rows, finish.
+    // Hands the rows to `format` as the run did: begin, rows, finish (the
+    // comparison's own rows, of what is gone, left out).
     void replay(ReportFormat& format) const;
 
 private:
@@ -88,6 +101,8 @@ private:
     static constexpr std::uint8_t kRolledUp = 2;
     static constexpr std::uint8_t kOwnShownText = 4;
     static constexpr std::uint8_t kLargeSize = 8;
+    static constexpr std::uint8_t kNew = 16;
+    static constexpr std::uint8_t kGone = 32;
     struct ShownText {
         std::uint32_t row = 0;
         std::uint32_t start = 0;
@@ -97,8 +112,14 @@ private:
     Row& addRow(RecordedRowKind kind, const QString& path, std::string_view bytes, const ExactSum& exactThousands);
     ExactSum exactSizeOf(std::size_t index) const;
 
+    void recordChange(const RowChange* change, Real sizeThousands);
+
     bool m_fileList = false;
     bool m_ended = false;
+    bool m_comparing = false; // told before the run begins
+    bool m_compared = false;
+    ComparedScan m_comparedScan;
+    std::vector<Real> m_changes; // by row, in a compared run
     ReportTotals m_totals;
     std::vector<Row> m_rows;
     std::string m_texts;

@@ -18,6 +18,8 @@ double numberKey(const RecordedRow& row, ReportRowOrder::Key key)
     switch (key) {
     case ReportRowOrder::Key::Size:
         return row.sizeThousands;
+    case ReportRowOrder::Key::Change:
+        return row.kind == RecordedRowKind::Debug ? kNoKey : row.change;
     case ReportRowOrder::Key::Level:
         if (row.kind == RecordedRowKind::File)
             return kNoKey;
@@ -81,11 +83,15 @@ private:
 
 } // namespace
 
-bool ReportRowOrder::keyOfColumn(bool fileList, int column, Key& key)
+bool ReportRowOrder::keyOfColumn(bool fileList, bool compared, int column, Key& key)
 {
     static constexpr Key fileColumns[] = {Key::Size, Key::Path};
     static constexpr Key folderColumns[] = {Key::Size, Key::Level, Key::Files, Key::Folders, Key::Path};
-    const std::span<const Key> columns = fileList ? std::span<const Key>(fileColumns) : std::span<const Key>(folderColumns);
+    static constexpr Key comparedFileColumns[] = {Key::Size, Key::Change, Key::Path};
+    static constexpr Key comparedFolderColumns[] = {Key::Size, Key::Change, Key::Level, Key::Files, Key::Folders, Key::Path};
+    const std::span<const Key> columns = compared
+        ? (fileList ? std::span<const Key>(comparedFileColumns) : std::span<const Key>(comparedFolderColumns))
+        : (fileList ? std::span<const Key>(fileColumns) : std::span<const Key>(folderColumns));
     if (column < 0 || std::size_t(column) >= columns.size())
         return false;
     key = columns[std::size_t(column)];

@@ -3,6 +3,7 @@
 #include "FontTable.h"
 #include "ReadableInk.h"
 #include "TextScale.h"
+#include "ComparedHtmlReportFormat.h"
 #include "HtmlReportFormat.h"
 #include "RecordedReport.h"
 #include "ReportRowOrder.h"
@@ -88,9 +89,15 @@ void ReportTableView::setRecordedRows(const RecordedReport* rows, const NumberFo
     }
     m_index.setRowText([this](std::uint32_t ordinal, bool striped, QString& out) {
         // A row the recording no longer holds (a new run has begun) shows empty.
-        if (ordinal < m_recorded->rowCount())
+        if (ordinal >= m_recorded->rowCount())
+            return;
+        const QStringView stripe = striped ? QStringView(ReportTexts::altClass()) : QStringView();
+        if (m_recorded->isCompared())
+            ComparedHtmlReportFormat::appendRow(out, m_numberFormat, m_recorded->row(ordinal),
+                                                m_recorded->shownPath(ordinal), stripe);
+        else
             HtmlReportFormat::appendRow(out, m_numberFormat, m_recorded->row(ordinal), m_recorded->shownPath(ordinal),
-                                        striped ? QStringView(ReportTexts::altClass()) : QStringView());
+                                        stripe);
     });
 }
 
@@ -117,7 +124,7 @@ void ReportTableView::sortNewRows()
     if (m_sortColumn < 0 || !canSort() || m_order.size() >= std::size_t(m_index.keptBlock().count))
         return;
     ReportRowOrder::Key key{};
-    if (!ReportRowOrder::keyOfColumn(m_recorded->isFileList(), m_sortColumn, key)) {
+    if (!ReportRowOrder::keyOfColumn(m_recorded->isFileList(), m_recorded->isCompared(), m_sortColumn, key)) {
         // A report of another kind has no such column.
         clearSort();
         return;
@@ -181,7 +188,7 @@ void ReportTableView::selectRow(qsizetype position)
 void ReportTableView::sortByColumn(int column)
 {
     ReportRowOrder::Key key{};
-    if (!canSort() || !ReportRowOrder::keyOfColumn(m_recorded->isFileList(), column, key))
+    if (!canSort() || !ReportRowOrder::keyOfColumn(m_recorded->isFileList(), m_recorded->isCompared(), column, key))
         return;
     // Sizes and counts first from the largest, paths from A.
     const bool firstDescending = key != ReportRowOrder::Key::Path;
@@ -196,7 +203,7 @@ void ReportTableView::sortByColumn(int column)
 void ReportTableView::setSort(int column, bool descending)
 {
     ReportRowOrder::Key key{};
-    if (!canSort() || !ReportRowOrder::keyOfColumn(m_recorded->isFileList(), column, key))
+    if (!canSort() || !ReportRowOrder::keyOfColumn(m_recorded->isFileList(), m_recorded->isCompared(), column, key))
         return;
     m_sortColumn = column;
     m_sortDescending = descending;
@@ -1116,7 +1123,7 @@ void ReportTableView::addSortActions(QMenu* menu)
     const qsizetype headerRow = m_index.keptBlock().first - 1;
     const ReportIndex::Row header = headerRow >= 0 ? m_index.row(headerRow) : ReportIndex::Row{};
     ReportRowOrder::Key key{};
-    for (int column = 0; ReportRowOrder::keyOfColumn(m_recorded->isFileList(), column, key); ++column) {
+    for (int column = 0; ReportRowOrder::keyOfColumn(m_recorded->isFileList(), m_recorded->isCompared(), column, key); ++column) {
         const QString name = std::size_t(column) < header.cells.size() ? header.cells[std::size_t(column)].plainText()
                                                                        : tr("Column %1").arg(column + 1);
         QAction* action = sortMenu->addAction(name, QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + column)), this,

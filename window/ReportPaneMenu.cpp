@@ -87,6 +87,8 @@ void ReportPaneMenu::addItems(QMenu* menu, qsizetype row)
     save->setEnabled(hasReport());
     QAction* openScan = menu->addAction(tr("Open Scan…"), this, &ReportPaneMenu::openScan);
     openScan->setEnabled(!m_running && m_openScans);
+    QAction* compare = menu->addAction(tr("Compare With Scan…"), this, &ReportPaneMenu::compareWithScan);
+    compare->setEnabled(!m_running && m_compareScan);
     QAction* saveScan = menu->addAction(tr("Save Scan As…"), this, &ReportPaneMenu::saveScanAs);
     saveScan->setEnabled(!m_running && m_keptScan != nullptr);
 }
@@ -145,6 +147,21 @@ void ReportPaneMenu::openScan()
     const QStringList files = dialog.selectedFiles();
     m_scanFolder = QFileInfo(files.constFirst()).absolutePath();
     m_openScans(files);
+}
+
+void ReportPaneMenu::compareWithScan()
+{
+    if (m_running || !m_compareScan)
+        return;
+    QFileDialog dialog(m_pane, tr("Compare With Scan"), m_scanFolder.isEmpty() ? QDir::homePath() : m_scanFolder);
+    dialog.setIconProvider(&m_dialogIcons);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters({tr("Scans (*.json *.gz *.zst)"), tr("All files (*)")});
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString file = dialog.selectedFiles().constFirst();
+    m_scanFolder = QFileInfo(file).absolutePath();
+    m_compareScan(file);
 }
 
 void ReportPaneMenu::openFolderOf(qsizetype row)

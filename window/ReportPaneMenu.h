@@ -19,8 +19,9 @@ class TWebBrowser;
 // The report pane's own context menu items: "Open Folder" (the folder of
 // the row under the pointer, in the desktop's file manager), "Copy Path" (the
 // full paths of the selected rows), "Save Report As…", "Open Scan…" (the
-// report of saved scans in place of the disk's) and "Save Scan As…" (the
-// last run's listing as a scan file). They apply to the report on show once
+// report of saved scans in place of the disk's), "Compare With Scan…" (the
+// report again, with the change since a saved scan) and "Save Scan As…"
+// (the last run's listing as a scan file). They apply to the report on show once
 // its run has ended.
 class ReportPaneMenu : public QObject {
     Q_OBJECT
@@ -41,6 +42,13 @@ public:
     // Asks for one or several scan files, then shows their report. The
     // dialog opens in the folder a scan was last opened from (the home folder at first).
     void openScan();
+
+    // Runs the report again compared with the scan file chosen with
+    // "Compare With Scan…".
+    using ScanComparer = std::function<void(const QString& file)>;
+    void setScanComparer(ScanComparer comparer) { m_compareScan = std::move(comparer); }
+    // Asks for one scan file, then compares the report with it.
+    void compareWithScan();
 
     // The scan of the last run, while it is whole (none: "Save Scan As…" is off).
     void setKeptScan(const CompressedScanBuffer* scan) { m_keptScan = scan; }
@@ -86,6 +94,7 @@ private:
     bool m_showsScans = false;
     FolderOpener m_openFolder;
     ScanOpener m_openScans;
+    ScanComparer m_compareScan;
     QString m_scanFolder;
     const CompressedScanBuffer* m_keptScan = nullptr;
     const RecordedReport* m_rows = nullptr;

@@ -2,6 +2,7 @@
 
 #include "AnchorLayout.h"
 #include "BackgroundScanOutput.h"
+#include "CheckedArithmetic.h"
 #include "ControlNames.h"
 #include "OptionsMenu.h"
 #include "OuterGeometry.h"
@@ -11,8 +12,10 @@
 #include "ReportTableView.h"
 #include "RunAnnouncer.h"
 #include "StoredLook.h"
+#include "TallyingFolderSource.h"
 #include "TextRoom.h"
 #include "TextScale.h"
+#include "ThresholdText.h"
 #include "TreeWeighApplication.h"
 #include "TreeWeighScan.h"
 #include "UnitRegistryFunctions.h"
@@ -24,6 +27,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QMimeData>
 #include <QCoreApplication>
@@ -33,6 +37,8 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QStyleHints>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -99,6 +105,7 @@ TForm_Treeweigh::TForm_Treeweigh(QWidget* parent) : QWidget(parent)
     m_reportMenu = new ReportPaneMenu(WB_Files);
     m_reportMenu->setRecordedRows(&m_recordedRows);
     m_reportMenu->setScanOpener([this](const QStringList& files) { openScans(files); });
+    m_reportMenu->setScanComparer([this](const QString& file) { compareWithScan(file); });
     setAcceptDrops(true);
     m_optionsMenu = new OptionsMenu(P_Options, Label5);
     ControlNames::apply(this);
@@ -455,6 +462,51 @@ void TForm_Treeweigh::openScans(const QStringList& files)
     });
 }
 
+void TForm_Treeweigh::compareWithScan(const QString& file)
+{
+    TreeWeighApplication::runHandler([&] {
+        if (m_running || file.isEmpty() || !m_scan)
+            return;
+        if (m_openedScans.count() > 1)
+            throw std::runtime_error(tr("A comparison is of one tree: open one scan, or compare the disk's folder")
+                                         .toStdString());
+        ComparisonRequest request;
+        request.scanFile = QFile::encodeName(file).toStdString();
+        request.folder = startDirectoryBytes().toStdString();
+        while (request.folder.size() > 1 && request.folder.back() == '/')
+            request.folder.pop_back();
+        struct stat st {};
+        if (!m_openedScans.isOpen() && ::stat(request.folder.c_str(), &st) == 0)
+            request.runDevice = st.st_dev;
+        request.walk = m_optionsMenu->options();
+        request.cascade = subDirsChecked();
+        request.rows = filesOverChecked() ? ComparisonRequest::Rows::Files : ComparisonRequest::Rows::Folders;
+        request.topLevelTotals = mainOnlyChecked() && !filesOverChecked();
+        if (filesOverChecked() || foldersOverChecked()) {
+            // A size the run cannot read ends the run itself, with its own error.
+            try {
+                request.threshold = double(checked::mul(thresholdTextToInt(fileSizeText()), 1000));
+            } catch (const std::exception&) {
+            }
+        }
+        m_comparedRun = std::make_unique<ComparedRun>(request, reportDocument(), m_scan->numberFormat(), m_recordedRows);
+        m_scan->setReportFormats({&m_comparedRun->comparison()});
+        m_scan->setRowRecorder(nullptr);
+        const QString description = m_comparedRun->description();
+        {
+            const auto alone = qScopeGuard([this] {
+                m_scan->setReportFormats({});
+                m_scan->setRowRecorder(&m_recordedRows);
+                m_comparedRun.reset();
+            });
+            runReport();
+        }
+        // Once the run has ended, the strip says against which scan.
+        if (!m_abortedAt)
+            setCurDirCaption(description);
+    });
+}
+
 void TForm_Treeweigh::closeScans()
 {
     if (!m_openedScans.isOpen())
@@ -467,6 +519,10 @@ std::unique_ptr<FolderSource> TForm_Treeweigh::recordedSource(const TreeWeighSca
                                                               const WalkRules* rules)
 {
     std::unique_ptr<FolderSource> source = m_openedScans.isOpen() ? m_openedScans.source(rules) : disk();
+    // A compared run tells its comparison what it meets.
+    if (m_comparedRun)
+        source = std::make_unique<TallyingFolderSource>(std::move(source), m_comparedRun->comparison(),
+                                                        m_scan->walkOptions().diskUsage);
     m_runScanWriter.reset();
     auto buffer = std::make_unique<CompressedScanBuffer>();
     m_runScan = buffer.get();

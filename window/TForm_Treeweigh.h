@@ -2,6 +2,7 @@
 
 #include "CompressedScanBuffer.h"
 #include "NcduJsonWriter.h"
+#include "ComparedRun.h"
 #include "OpenedScans.h"
 #include "RecordedReport.h"
 #include "ScanView.h"
@@ -75,6 +76,14 @@ public:
     // in an error box, and the report on show stays.
     void openScans(const QStringList& files);
     bool showsScans() const { return m_openedScans.isOpen(); }
+    // Runs the report again, of the folder or scan on show, with the
+    // window's mode and options, compared with a saved scan ("Compare With
+    // Scan…"): the pane shows the change column, the map colours by growth,
+    // and the strip names the scan; the next Start runs alone again. A scan
+    // that cannot be compared is told in an error box, and the report on
+    // show stays.
+    void compareWithScan(const QString& file);
+    bool showsComparison() const { return m_recordedRows.isCompared(); }
     // The scan of the last run, kept compressed in memory while it was whole
     // (a run that was aborted or failed keeps none), for "Save Scan As…".
     const CompressedScanBuffer* keptScan() const { return m_keptScan; }
@@ -165,6 +174,7 @@ private:
     bool m_running = false;
     bool m_endAfterRun = false;
     OpenedScans m_openedScans;
+    std::unique_ptr<ComparedRun> m_comparedRun; // the comparison of the run under way
     // The scan the run under way records (compressed on a thread of its
     // own, into the buffer), and the last whole one.
     std::unique_ptr<ScanOutput> m_runScanOutput;

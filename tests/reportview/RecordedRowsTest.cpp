@@ -10,6 +10,7 @@
 #include "ReportIndex.h"
 #include "ReportRowOrder.h"
 #include "ReportTableView.h"
+#include "StringByteStream.h"
 #include "TempTree.h"
 #include "TreeWeighScan.h"
 
@@ -228,22 +229,71 @@ TEST(ReportColumns, FolderAndFileReportsSortByTheirOwnColumns)
     using Key = ReportRowOrder::Key;
     const struct {
         bool fileList;
+        bool compared;
         int column;
         bool has;
         Key key;
     } cases[] = {
-        {false, 0, true, Key::Size}, {false, 1, true, Key::Level}, {false, 2, true, Key::Files},
-        {false, 3, true, Key::Folders}, {false, 4, true, Key::Path}, {false, 5, false, Key::Size},
-        {false, -1, false, Key::Size}, {true, 0, true, Key::Size}, {true, 1, true, Key::Path},
-        {true, 2, false, Key::Size},
+        {false, false, 0, true, Key::Size}, {false, false, 1, true, Key::Level}, {false, false, 2, true, Key::Files},
+        {false, false, 3, true, Key::Folders}, {false, false, 4, true, Key::Path}, {false, false, 5, false, Key::Size},
+        {false, false, -1, false, Key::Size}, {true, false, 0, true, Key::Size}, {true, false, 1, true, Key::Path},
+        {true, false, 2, false, Key::Size},
+        // Compared with a scan: the change after the size.
+        {false, true, 0, true, Key::Size}, {false, true, 1, true, Key::Change}, {false, true, 2, true, Key::Level},
+        {false, true, 5, true, Key::Path}, {false, true, 6, false, Key::Size}, {true, true, 1, true, Key::Change},
+        {true, true, 2, true, Key::Path}, {true, true, 3, false, Key::Size},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.fileList << " " << c.compared << " " << c.column);
         Key key = Key::Size;
-        EXPECT_EQ(ReportRowOrder::keyOfColumn(c.fileList, c.column, key), c.has) << c.fileList << " " << c.column;
+        EXPECT_EQ(ReportRowOrder::keyOfColumn(c.fileList, c.compared, c.column, key), c.has);
         if (c.has) {
-            EXPECT_EQ(key, c.key) << c.fileList << " " << c.column;
+            EXPECT_EQ(key, c.key);
         }
     }
+}
+
+TEST(ComparedRows, KeepTheirChangeSortByItAndLeaveTheGoneOutOfTheDataFormats)
+{
+    RecordedReport rows;
+    rows.compareWith(ComparedScan{QStringLiteral("before.json"), QStringLiteral("web1"), QStringLiteral("/srv"), 1, false});
+    rows.begin(false);
+    const auto folder = [&rows](const char* path, Real size, const RowChange* change) {
+        rows.folderRow({size, ExactSum(std::uint64_t(size)), false, 2, 1, 0, QString::fromUtf8(path), path, {}, change});
+    };
+    const RowChange grew{false, ExactSum(100), ExactSum(100'000), 1, 0};
+    const RowChange same{false, ExactSum(50), ExactSum(50'000), 1, 0};
+    folder("./grew/", 400, &grew);
+    folder("./same/", 50, &same);
+    folder("./new/", 20, nullptr);
+    rows.goneRow({false, ExactSum(70), ExactSum(70'000), 3, 1, QStringLiteral("./gone/"), "./gone/"});
+    rows.finish({});
+    ASSERT_TRUE(rows.isCompared());
+    EXPECT_EQ(rows.comparedScan().host, QStringLiteral("web1"));
+
+    // Rows: 0 grew +300, 1 same 0, 2 new +20 (its size), 3 gone -70 with its figures then.
+    const std::vector<std::tuple<Real, bool, bool>> changes = {{300, false, false}, {0, false, false}, {20, true, false},
+                                                               {-70, false, true}};
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        const RecordedRow row = rows.row(i);
+        EXPECT_EQ(std::tuple(row.change, row.isNew, row.isGone), changes[i]) << i;
+    }
+    EXPECT_EQ(rows.row(3).sizeThousands, 70);
+    EXPECT_EQ(rows.row(3).files, 3);
+    EXPECT_EQ(ReportRowOrder::sorted(rows, ReportRowOrder::Key::Change, true), (std::vector<std::uint32_t>{0, 2, 1, 3}));
+
+    // CSV of data version 1 has no place for the comparison: the run's own rows only.
+    StringByteStream csv;
+    rows.writeCsv(csv);
+    EXPECT_EQ(std::count(csv.bytes.begin(), csv.bytes.end(), '\n'), 5) << csv.bytes;
+    EXPECT_EQ(csv.bytes.find("gone"), std::string::npos) << csv.bytes;
+
+    // The next run alone is recorded without changes.
+    rows.begin(false);
+    folder("./grew/", 400, nullptr);
+    EXPECT_FALSE(rows.isCompared());
+    EXPECT_FALSE(rows.row(0).isNew);
+    EXPECT_EQ(rows.row(0).change, 0);
 }
 
 // --- Sorting in the view --------------------------------------------------------

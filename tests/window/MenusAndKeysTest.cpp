@@ -5,6 +5,7 @@
 #include "OptionsMenu.h"
 #include "ReportFileFormats.h"
 #include "ReportPaneMenu.h"
+#include "ReportIndex.h"
 #include "ReportTableView.h"
 #include "TDirectoryListBox.h"
 #include "TWebBrowser.h"
@@ -901,4 +902,53 @@ TEST_F(OpenScan, SaveScanAsKeepsAWholeRunsScanOnlyAndTheFilterGivesItsEnding)
     EXPECT_EQ(gReportedErrors.size(), 1);
     EXPECT_FALSE(form->keptScan());
     EXPECT_FALSE(menuAt(1).value(QStringLiteral("Save Scan As…"), true));
+}
+
+TEST_F(OpenScan, CompareWithScanShowsTheChangeSinceAndStartRunsAloneAgain)
+{
+    TempTree out;
+    showWindow();
+    const QString before = saveScanOf(tree.path("Data"), out.path("before.json"));
+    const QString alone = pane()->documentText();
+    tree.file("Data/one/added.bin", 7000000); // ./one/ grows by 7 MB
+    std::filesystem::remove_all(tree.path("Data/two"));
+
+    EXPECT_TRUE(menuAt(1).value(QStringLiteral("Compare With Scan…"), false));
+    form->compareWithScan(before);
+    ASSERT_TRUE(gReportedErrors.isEmpty()) << gReportedErrors.front().toStdString();
+    EXPECT_TRUE(form->showsComparison());
+    EXPECT_TRUE(strip().startsWith(QStringLiteral("Compared with scan before.json of %1 on %2, saved ")
+                                       .arg(QString::fromStdString(tree.path("Data")), QSysInfo::machineHostName())))
+        << strip().toStdString();
+    // The change column beside the size, and what went at the end, marked gone.
+    const ReportIndex& index = table()->index();
+    EXPECT_EQ(index.row(rowOf(QStringLiteral("./one/")) - 1).cells.size(), 6u);
+    const auto cellOf = [&](const QString& path, std::size_t cell) { return index.row(rowOf(path)).cells[cell].plainText(); };
+    EXPECT_EQ(cellOf(QStringLiteral("./one/"), 1), QStringLiteral("+7.000"));
+    EXPECT_EQ(cellOf(QStringLiteral("./one/"), 0), QStringLiteral("7.002"));
+    EXPECT_EQ(cellOf(QStringLiteral("./two/"), 1), QStringLiteral("-0.002"));
+    EXPECT_EQ(cellOf(QStringLiteral("./two/"), 2), QStringLiteral("gone"));
+    EXPECT_EQ(index.row(rowOf(QStringLiteral("./two/"))).cls, QStringLiteral("Gone"));
+    // The recording the pane sorts and the map reads has the changes too.
+    EXPECT_TRUE(menuAt(rowOf(QStringLiteral("./one/"))).value(QStringLiteral("&Sort By"), false));
+
+    // Start runs alone again: no change column.
+    click(child<QWidget>("I_Start"));
+    EXPECT_FALSE(form->showsComparison());
+    EXPECT_EQ(table()->index().row(rowOf(QStringLiteral("./one/"))).cells.size(), 5u);
+    EXPECT_NE(pane()->documentText(), alone);
+
+    // A scan of another folder cannot be compared: told, and the report stays.
+    const QString other = saveScanOf(tree.path("Data/one"), out.path("one.json"));
+    ASSERT_TRUE(folders()->setDirectoryPath(QByteArray::fromStdString(tree.path("Data"))));
+    click(child<QWidget>("I_Start"));
+    const QString data = pane()->documentText();
+    form->compareWithScan(other);
+    EXPECT_FALSE(form->showsComparison());
+    EXPECT_EQ(pane()->documentText(), data);
+    ASSERT_EQ(gReportedErrors.size(), 1);
+    EXPECT_TRUE(gReportedErrors.front().contains(QStringLiteral("is a scan of %1, not of %2")
+                                                     .arg(QString::fromStdString(tree.path("Data/one")),
+                                                          QString::fromStdString(tree.path("Data")))))
+        << gReportedErrors.front().toStdString();
 }

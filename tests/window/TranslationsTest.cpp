@@ -121,11 +121,12 @@ TEST_F(TranslatedWindow, ShowsItsTextsInTheLanguageInstalledAndLeavesWhatIsNotTe
         {"a command's accessible name", [this] { return form->I_Start->accessibleName(); },
          {"Start Processing", "Verarbeitung starten", "Lancer le traitement"}},
         {"the report pane's menu", [this] { return reportMenuItems().join(QLatin1Char('|')); },
-         {"&Copy|Select &All|&Sort By|Open Folder|Copy Path|Show Map|Save Report As…|Open Scan…|Save Scan As…",
+         {"&Copy|Select &All|&Sort By|Open Folder|Copy Path|Show Map|Save Report As…|Open Scan…|Compare With Scan…"
+          "|Save Scan As…",
           "&Kopieren|&Alles auswählen|&Sortieren nach|Ordner öffnen|Pfad kopieren|Karte anzeigen|Bericht speichern unter …"
-          "|Scan öffnen …|Scan speichern unter …",
+          "|Scan öffnen …|Mit Scan vergleichen …|Scan speichern unter …",
           "&Copier|Tout &sélectionner|&Trier par|Ouvrir le dossier|Copier le chemin|Afficher la carte|"
-          "Enregistrer le rapport sous…|Ouvrir une analyse…|Enregistrer l'analyse sous…"}},
+          "Enregistrer le rapport sous…|Ouvrir une analyse…|Comparer avec une analyse…|Enregistrer l'analyse sous…"}},
         {"the save dialog's first filter", [] { return ReportFileFormats::filters().value(0); },
          {"HTML document (*.html *.htm)", "HTML-Dokument (*.html *.htm)", "Document HTML (*.html *.htm)"}},
         {"the announcement of a run's end", [this] { return form->lastAnnouncement(); },

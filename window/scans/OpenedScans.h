@@ -34,6 +34,7 @@ public:
     // Back to the disk.
     void close();
     bool isOpen() const { return !m_scans.empty(); }
+    std::size_t count() const { return m_scans.size(); }
 
     // The start folder of the report: the scan's root, or "2 scans".
     QString startText() const;

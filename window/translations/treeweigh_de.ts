@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>ComparedRun</name>
+    <message>
+        <source>at a time it does not give</source>
+        <translation>zu einer Zeit, die er nicht nennt</translation>
+    </message>
+    <message>
+        <source>Compared with scan %1 of %2, saved %3</source>
+        <translation>Verglichen mit Scan %1 von %2, gespeichert %3</translation>
+    </message>
+    <message>
+        <source>Compared with scan %1 of %2 on %3, saved %4</source>
+        <translation>Verglichen mit Scan %1 von %2 auf %3, gespeichert %4</translation>
+    </message>
+</context>
+<context>
     <name>ControlNames</name>
     <message>
         <source>Start Processing</source>
@@ -314,6 +329,14 @@ wobei NAME.desktop der Desktop-Eintrag der Dateiverwaltung ist (xdg-mime ist im 
         <translation>Der Scan konnte nicht als %1 gespeichert werden:
 %2</translation>
     </message>
+    <message>
+        <source>Compare With Scan…</source>
+        <translation>Mit Scan vergleichen …</translation>
+    </message>
+    <message>
+        <source>Compare With Scan</source>
+        <translation>Mit Scan vergleichen</translation>
+    </message>
 </context>
 <context>
     <name>ReportSaveDialog</name>
@@ -500,6 +523,10 @@ bei jedem Öffnen gleich groß und an derselben Stelle erscheint.</translation>
         <source>Run finished: %1 folders, %2 files, %3 MB.</source>
         <translation>Durchlauf beendet: %1 Ordner, %2 Dateien, %3 MB.</translation>
     </message>
+    <message>
+        <source>A comparison is of one tree: open one scan, or compare the disk&apos;s folder</source>
+        <translation>Ein Vergleich gilt einem Baum: einen Scan öffnen oder den Ordner der Platte vergleichen</translation>
+    </message>
 </context>
 <context>
     <name>TreeWeighProgram</name>
@@ -565,6 +592,50 @@ bei jedem Öffnen gleich groß und an derselben Stelle erscheint.</translation>
     <message>
         <source>The map shows once a report is written.</source>
         <translation>Die Karte erscheint, sobald ein Bericht geschrieben ist.</translation>
+    </message>
+    <message>
+        <source>Grew</source>
+        <translation>Gewachsen</translation>
+    </message>
+    <message>
+        <source>Shrank</source>
+        <translation>Geschrumpft</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Neu</translation>
+    </message>
+    <message>
+        <source>Gone (its size in the scan)</source>
+        <translation>Verschwunden (Größe im Scan)</translation>
+    </message>
+    <message>
+        <source>Unchanged</source>
+        <translation>Unverändert</translation>
+    </message>
+    <message>
+        <source>Folders (files too small to show)</source>
+        <translation>Ordner (Dateien zu klein zum Zeigen)</translation>
+    </message>
+    <message>
+        <source>grew by %1 MB since the scan</source>
+        <translation>seit dem Scan um %1 MB gewachsen</translation>
+    </message>
+    <message>
+        <source>shrank by %1 MB since the scan</source>
+        <translation>seit dem Scan um %1 MB geschrumpft</translation>
+    </message>
+    <message>
+        <source>new since the scan</source>
+        <translation>seit dem Scan neu</translation>
+    </message>
+    <message>
+        <source>gone since the scan: the size it had there</source>
+        <translation>seit dem Scan verschwunden: die Größe, die es dort hatte</translation>
+    </message>
+    <message>
+        <source>unchanged since the scan</source>
+        <translation>seit dem Scan unverändert</translation>
     </message>
 </context>
 </TS>

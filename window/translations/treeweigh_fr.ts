@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
+    <name>ComparedRun</name>
+    <message>
+        <source>at a time it does not give</source>
+        <translation>à une date qu&apos;elle ne donne pas</translation>
+    </message>
+    <message>
+        <source>Compared with scan %1 of %2, saved %3</source>
+        <translation>Comparé à l&apos;analyse %1 de %2, enregistrée le %3</translation>
+    </message>
+    <message>
+        <source>Compared with scan %1 of %2 on %3, saved %4</source>
+        <translation>Comparé à l&apos;analyse %1 de %2 sur %3, enregistrée le %4</translation>
+    </message>
+</context>
+<context>
     <name>ControlNames</name>
     <message>
         <source>Start Processing</source>
@@ -314,6 +329,14 @@ où NAME.desktop est l&apos;entrée de bureau du gestionnaire de fichiers (xdg-m
         <translation>L&apos;analyse n&apos;a pas pu être enregistrée sous %1&#xa0;:
 %2</translation>
     </message>
+    <message>
+        <source>Compare With Scan…</source>
+        <translation>Comparer avec une analyse…</translation>
+    </message>
+    <message>
+        <source>Compare With Scan</source>
+        <translation>Comparer avec une analyse</translation>
+    </message>
 </context>
 <context>
     <name>ReportSaveDialog</name>
@@ -500,6 +523,10 @@ réapparaisse à la même taille et au même endroit à chaque ouverture.</trans
         <source>Run finished: %1 folders, %2 files, %3 MB.</source>
         <translation>Analyse terminée&#xa0;: %1 dossiers, %2 fichiers, %3&#xa0;Mo.</translation>
     </message>
+    <message>
+        <source>A comparison is of one tree: open one scan, or compare the disk&apos;s folder</source>
+        <translation>Une comparaison porte sur une seule arborescence : ouvrez une seule analyse, ou comparez le dossier du disque</translation>
+    </message>
 </context>
 <context>
     <name>TreeWeighProgram</name>
@@ -565,6 +592,50 @@ réapparaisse à la même taille et au même endroit à chaque ouverture.</trans
     <message>
         <source>The map shows once a report is written.</source>
         <translation>La carte s&apos;affiche une fois un rapport écrit.</translation>
+    </message>
+    <message>
+        <source>Grew</source>
+        <translation>A grandi</translation>
+    </message>
+    <message>
+        <source>Shrank</source>
+        <translation>A diminué</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Nouveau</translation>
+    </message>
+    <message>
+        <source>Gone (its size in the scan)</source>
+        <translation>Disparu (sa taille dans l&apos;analyse)</translation>
+    </message>
+    <message>
+        <source>Unchanged</source>
+        <translation>Inchangé</translation>
+    </message>
+    <message>
+        <source>Folders (files too small to show)</source>
+        <translation>Dossiers (fichiers trop petits pour être montrés)</translation>
+    </message>
+    <message>
+        <source>grew by %1 MB since the scan</source>
+        <translation>a grandi de %1 Mo depuis l&apos;analyse</translation>
+    </message>
+    <message>
+        <source>shrank by %1 MB since the scan</source>
+        <translation>a diminué de %1 Mo depuis l&apos;analyse</translation>
+    </message>
+    <message>
+        <source>new since the scan</source>
+        <translation>nouveau depuis l&apos;analyse</translation>
+    </message>
+    <message>
+        <source>gone since the scan: the size it had there</source>
+        <translation>disparu depuis l&apos;analyse : la taille qu&apos;il y avait</translation>
+    </message>
+    <message>
+        <source>unchanged since the scan</source>
+        <translation>inchangé depuis l&apos;analyse</translation>
     </message>
 </context>
 </TS>

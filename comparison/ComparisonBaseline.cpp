@@ -29,12 +29,11 @@ std::string_view withoutClosingSlash(std::string_view path)
 
 } // namespace
 
-ComparisonBaseline readComparisonBaseline(const CommandLineOptions& options, std::uint64_t runDevice,
-                                          std::optional<double> threshold)
+ComparisonBaseline readComparisonBaseline(const ComparisonRequest& request)
 {
     ComparisonBaseline result;
-    const std::string file = options.compareScan.toStdString();
-    const std::string_view folder(options.folder.constData(), std::size_t(options.folder.size()));
+    const std::string& file = request.scanFile;
+    const std::string_view folder = request.folder;
     try {
         NcduJsonReader reader(file, TLevelTable::kDeepestWalk);
         // Entries are matched by their path from the start folder: the scan
@@ -48,20 +47,21 @@ ComparisonBaseline readComparisonBaseline(const CommandLineOptions& options, std
                                .arg(QString::fromStdString(file), textOf(root), textOf(folder));
             return result;
         }
-        const WalkRules rules{options.walk.oneFileSystem, ExcludePatterns(options.walk.excludePatterns)};
+        const WalkRules rules{request.walk.oneFileSystem, ExcludePatterns(request.walk.excludePatterns)};
         const WalkRules* const walkRules = rules.oneFileSystem || !rules.excludes.empty() ? &rules : nullptr;
         // A file list compares files, and names those gone; the grown list counts them.
-        const bool fileList = options.mode == CommandLineOptions::Mode::FilesOver;
-        const bool keepFiles = fileList || options.mode == CommandLineOptions::Mode::GrownOver;
+        const bool fileList = request.rows == ComparisonRequest::Rows::Files;
+        const bool keepFiles = fileList || request.rows == ComparisonRequest::Rows::Grown;
         result.baseline = std::make_unique<ScanBaseline>(
-            keepFiles, fileList ? std::optional<double>(threshold.value_or(0)) : std::nullopt);
+            keepFiles, fileList ? std::optional<double>(request.threshold.value_or(0)) : std::nullopt);
         TallyingFolderSource tally(std::make_unique<ScanFileFolderSource>(reader, walkRules), *result.baseline,
-                                   options.walk.diskUsage);
+                                   request.walk.diskUsage);
         std::string start(folder);
         if (!start.ends_with('/'))
             start += '/';
-        const std::uint64_t scanDevice = TallyingFolderSource::walk(tally, start.c_str(), options.cascade);
+        const std::uint64_t scanDevice = TallyingFolderSource::walk(tally, start.c_str(), request.cascade);
         // The same path on another file system holds other entries.
+        const std::uint64_t runDevice = request.runDevice;
         if (runDevice != 0 && scanDevice != 0 && scanDevice != runDevice) {
             result.baseline.reset();
             result.error = QStringLiteral("%1 lists %2 on device %3:%4, but it is on device %5:%6 now: another "
@@ -79,7 +79,7 @@ ComparisonBaseline readComparisonBaseline(const CommandLineOptions& options, std
         result.scan.folder = textOf(folder);
         if (reader.metadata().timestamp > 0)
             result.scan.listedAt = reader.metadata().timestamp;
-        result.scan.grownList = options.mode == CommandLineOptions::Mode::GrownOver;
+        result.scan.grownList = request.rows == ComparisonRequest::Rows::Grown;
     } catch (const ScanFileError& error) {
         result.baseline.reset();
         result.error = QString::fromUtf8(error.what());
