@@ -2,9 +2,13 @@
 
 #include "RecordedReport.h"
 #include "ReportTreemap.h"
+#include "MapPalette.h"
+#include "TreemapLegend.h"
 #include "TreemapPicture.h"
 
 #include <QBuffer>
+#include <QImage>
+#include <QPainter>
 #include <QFile>
 #include <QFont>
 #include <QGuiApplication>
@@ -56,9 +60,29 @@ QString MapPictureFile::write(const QByteArray& path, QSize size, const Recorded
     {
         const QGuiApplication application(argc, argv);
         const ReportTreemap map(report);
+        // A compared map's colours say how each row changed: their legend
+        // goes below the tiles, as in the window.
+        TreemapLegend legend;
+        if (report.isCompared()) {
+            std::vector<TreemapLegend::Entry> entries;
+            for (const MapPalette::LegendEntry& entry : MapPalette::legend(report.isFileList(), true))
+                entries.push_back({entry.colour, QString::fromUtf8(entry.meaning)});
+            legend.layOut(entries, size.width(), QGuiApplication::font());
+            if (legend.height() * 3 > size.height())
+                legend.clear();
+        }
         TreemapPicture picture;
-        picture.render(map, map.tree().root(), size);
+        picture.render(map, map.tree().root(), QSize(size.width(), size.height() - legend.height()));
         picture.drawNames(map, QGuiApplication::font());
+        QImage image = picture.image();
+        if (legend.height() > 0) {
+            QImage whole(size, image.format());
+            QPainter painter(&whole);
+            painter.drawImage(0, 0, image);
+            legend.paint(painter, QPoint(0, image.height()));
+            painter.end();
+            image = whole;
+        }
 
         // Encoded in memory first, so that a failed write is the file's to
         // tell (the encoder would only say that it failed).
@@ -66,7 +90,7 @@ QString MapPictureFile::write(const QByteArray& path, QSize size, const Recorded
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         QSaveFile file(nameOf(path));
-        if (!picture.image().save(&buffer, "PNG"))
+        if (!image.save(&buffer, "PNG"))
             error = QStringLiteral("the picture could not be encoded");
         else if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit())
             error = file.errorString();

@@ -329,10 +329,20 @@ int run(int argc, char* argv[], bool& walkBegun)
         scan.setReportFormats({&json.emplace(byteStream)});
     else if (options.format == Format::Ndjson)
         scan.setReportFormats({&jsonRecords.emplace(byteStream, facts, JsonRecordsFormat::Framing::Lines)});
+    // --map: the rows are kept as the run writes them, to draw the map from
+    // (compared, with their changes).
+    std::optional<RecordedReport> recorded;
+    if (!options.mapFile.isEmpty()) {
+        recorded.emplace();
+        if (!comparison)
+            scan.setRowRecorder(&*recorded);
+    }
     // --compare: the rows go through the comparison on their way to the format.
     std::optional<ScanComparison> compared;
     if (comparison) {
         std::vector<ReportFormat*> formats;
+        if (recorded)
+            formats.push_back(&*recorded);
         if (csvRecords)
             formats.push_back(&*csvRecords);
         else if (jsonRecords)
@@ -368,10 +378,6 @@ int run(int argc, char* argv[], bool& walkBegun)
                 return source;
             });
     }
-    // --map: the rows are kept as the run writes them, to draw the map from.
-    std::optional<RecordedReport> recorded;
-    if (!options.mapFile.isEmpty())
-        scan.setRowRecorder(&recorded.emplace());
     // Until here a signal ends the program at once, with nothing written; from
     // here on the report is begun, and a signal completes it.
     StopSignals stopSignals(scanTemporary);

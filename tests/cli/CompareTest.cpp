@@ -6,6 +6,8 @@
 #include "ReportProcess.h"
 #include "TempTree.h"
 
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -284,4 +286,24 @@ TEST_F(Compare, AScanOfAnotherTreeOrFileSystemIsRefused)
         EXPECT_TRUE(r.out.empty()) << c.what;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.what << ": " << r.err;
     }
+}
+
+TEST_F(Compare, TheMapOfACompareRunHasItsLegendBelowTheTiles)
+{
+    change();
+    // The bottom line of the picture: tiles alone, or the legend's strip in
+    // the colour of the lines between tiles.
+    const auto blackInLastLine = [this](const std::vector<std::string>& compare) {
+        const std::string picture = tree.path("map.png");
+        const ProcessResult run =
+            runReport(with(with({"--map", picture, "--map-size", "400x300"}, compare), {data()}));
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        const QImage image(QString::fromStdString(picture));
+        int black = 0;
+        for (int x = 0; x < image.width(); ++x)
+            black += image.pixel(x, image.height() - 1) == qRgb(0, 0, 0) ? 1 : 0;
+        return black;
+    };
+    EXPECT_LT(blackInLastLine({}), 100);
+    EXPECT_GT(blackInLastLine({"--compare=" + scan}), 300);
 }
