@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A run compared with a saved scan of the same tree, against the same run
 # alone, on the walk fixture: time and peak RSS, interleaved. The comparison
-# reads the scan whole before the walk and keeps each folder's figures (and
-# for a file list or the grown list each file's name hash and size).
+# reads the scan on a thread of its own while the walk goes, and keeps each
+# folder's figures (and for a file list or the grown list each file's name
+# hash and size).
 #   bench/compare.sh [RUNS]    (the fixture stays in $TREEWEIGH_FIXTURE, default /tmp/treeweigh-walk-fixture)
 set -euo pipefail
 cd "$(dirname "$0")/.."

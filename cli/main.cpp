@@ -251,7 +251,7 @@ int run(int argc, char* argv[], bool& walkBegun)
     // --compare: the saved scan is read whole before the walk, as the run
     // will walk it; a list of grown subtrees walks every folder, its rows
     // coming from the comparison.
-    std::optional<ComparisonBaseline> comparison;
+    std::optional<BaselineReading> comparison;
     std::optional<Real> comparisonThreshold;
     if (!options.compareScan.isEmpty()) {
         if (options.mode != CommandLineOptions::Mode::All) {
@@ -275,9 +275,10 @@ int run(int argc, char* argv[], bool& walkBegun)
                                                                            : ComparisonRequest::Rows::Folders;
         request.threshold = comparisonThreshold;
         request.topLevelTotals = options.topLevelOnly && options.mode != CommandLineOptions::Mode::FilesOver;
-        comparison = readComparisonBaseline(request);
-        if (!comparison->baseline) {
-            printError(comparison->error);
+        try {
+            comparison.emplace(std::move(request));
+        } catch (const BaselineReading::ComparisonRefused& refusal) {
+            printError(QString::fromUtf8(refusal.what()));
             return 2;
         }
     }
@@ -350,7 +351,7 @@ int run(int argc, char* argv[], bool& walkBegun)
         else
             formats.push_back(&comparedHtml.emplace(document, numberFormat, stripe));
         const bool topLevelTotals = options.topLevelOnly && options.mode != CommandLineOptions::Mode::FilesOver;
-        compared.emplace(*comparison->baseline, std::move(formats), comparison->scan,
+        compared.emplace(*comparison, std::move(formats), comparison->scan(),
                          ScanComparison::Settings{topLevelTotals, comparisonThreshold});
         scan.setReportFormats({&*compared});
     }

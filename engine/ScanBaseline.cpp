@@ -1,6 +1,7 @@
 #include "ScanBaseline.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 ScanBaseline::ScanBaseline(bool keepFiles, std::optional<double> namesOver)
     : m_keepFiles(keepFiles)
@@ -26,6 +27,8 @@ std::uint64_t ScanBaseline::nameHash(std::string_view name)
 
 void ScanBaseline::folderEntered(const std::string&)
 {
+    if (m_stop && m_stop->load(std::memory_order_relaxed))
+        throw std::runtime_error("the comparison was stopped");
     m_openFiles.emplace_back();
 }
 
@@ -82,7 +85,12 @@ ScanBaseline::Folder* ScanBaseline::folder(std::string_view path)
 
 ScanBaseline::File* ScanBaseline::file(Folder& folder, std::string_view name)
 {
-    const File wanted(nameHash(name), 0);
+    return file(folder, nameHash(name));
+}
+
+ScanBaseline::File* ScanBaseline::file(Folder& folder, std::uint64_t hash)
+{
+    const File wanted(hash, 0);
     const auto found = std::lower_bound(folder.files.begin(), folder.files.end(), wanted);
     return found != folder.files.end() && found->hash() == wanted.hash() ? &*found : nullptr;
 }

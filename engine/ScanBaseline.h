@@ -3,6 +3,7 @@
 #include "FolderFigures.h"
 #include "TallyListener.h"
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -49,6 +50,10 @@ public:
     // list shows as gone when the run does not meet them).
     ScanBaseline(bool keepFiles, std::optional<double> namesOver);
 
+    // A flag that, once set, ends the walk of the scan at its next folder
+    // (the comparison is no longer wanted).
+    void setStop(const std::atomic<bool>* stop) { m_stop = stop; }
+
     // After the walk of the scan: each folder's parent found.
     void linkFolders();
 
@@ -60,6 +65,7 @@ public:
     Folder* folder(std::string_view path);
     // A file of a folder by its name; null when it has none of that name.
     static File* file(Folder& folder, std::string_view name);
+    static File* file(Folder& folder, std::uint64_t nameHash);
     // A file by its path ("./Docs/a.txt").
     File* file(std::string_view path);
     // The files whose paths were kept, in the order the scan lists them.
@@ -73,6 +79,7 @@ public:
 
 private:
     const bool m_keepFiles;
+    const std::atomic<bool>* m_stop = nullptr;
     const std::optional<double> m_namesOver;
     std::vector<Folder> m_folders;
     std::unordered_map<std::string, std::size_t> m_folderIndex;

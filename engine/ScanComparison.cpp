@@ -16,9 +16,9 @@ std::size_t depthOf(std::string_view path)
 
 } // namespace
 
-ScanComparison::ScanComparison(ScanBaseline& baseline, std::vector<ReportFormat*> formats, ComparedScan scan,
+ScanComparison::ScanComparison(BaselineSource& baseline, std::vector<ReportFormat*> formats, ComparedScan scan,
                                Settings settings)
-    : m_baseline(baseline)
+    : m_source(baseline)
     , m_formats(std::move(formats))
     , m_scan(std::move(scan))
     , m_settings(settings)
@@ -27,17 +27,144 @@ ScanComparison::ScanComparison(ScanBaseline& baseline, std::vector<ReportFormat*
 
 void ScanComparison::begin(bool fileList)
 {
+    // The formats begin once the baseline is whole: a scan that turns out
+    // not to be readable leaves nothing of the report written.
     m_fileList = fileList;
+}
+
+bool ScanComparison::haveBaseline()
+{
+    if (m_baseline)
+        return true;
+    ScanBaseline* const whole = m_source.ready();
+    if (whole)
+        start(*whole);
+    return whole != nullptr;
+}
+
+void ScanComparison::start(ScanBaseline& baseline)
+{
+    m_baseline = &baseline;
     for (ReportFormat* format : m_formats) {
         format->compareWith(m_scan);
-        format->begin(fileList);
+        format->begin(m_fileList);
     }
+    goOn();
+}
+
+std::uint32_t ScanComparison::waitingPath(std::string_view path)
+{
+    m_waitingPaths.emplace_back(path);
+    return static_cast<std::uint32_t>(m_waitingPaths.size() - 1);
+}
+
+void ScanComparison::wait(StepKind kind, std::uint32_t first)
+{
+    m_waiting.push_back({kind, first, 1});
+}
+
+void ScanComparison::goOn()
+{
+    std::size_t figures = 0;
+    for (const Step& step : m_waiting) {
+        switch (step.kind) {
+        case StepKind::File:
+        case StepKind::Folder:
+        case StepKind::Debug: {
+            const WaitingRow& kept = m_waitingRows[step.first];
+            const std::string& bytes = m_waitingPaths[kept.path];
+            const QString text = kept.mainLabel ? kept.mainPath : Utf8Text::decode(bytes);
+            if (step.kind == StepKind::File) {
+                compareFileRow({kept.sizeThousands, kept.exactThousands, text, bytes, kept.exactBytes});
+            } else if (step.kind == StepKind::Folder) {
+                compareFolderRow({kept.sizeThousands, kept.exactThousands, kept.mainLabel, kept.level, kept.files,
+                                  kept.folders, text, bytes, kept.exactBytes});
+            } else {
+                const DebugReportRow row{kept.step, kept.level, kept.maxLevel, kept.sizeThousands,
+                                         kept.exactThousands, text, bytes, kept.exactBytes};
+                for (ReportFormat* format : m_formats)
+                    format->debugRow(row);
+            }
+            break;
+        }
+        case StepKind::Entered: enter(m_waitingPaths[step.first]); break;
+        case StepKind::Listed:
+            for (std::uint32_t i = 0; i < step.count; ++i)
+                listed(m_waitingHashes[step.first + i]);
+            break;
+        case StepKind::Done:
+            if (m_scan.grownList)
+                done(m_waitingPaths[step.first], m_waitingFigures[figures++]);
+            else
+                done({}, {});
+            break;
+        }
+    }
+    m_waiting = {};
+    m_waitingRows = {};
+    m_waitingPaths = {};
+    m_waitingFigures = {};
+    m_waitingHashes = {};
 }
 
 void ScanComparison::fileRow(const FileReportRow& row)
 {
+    if (haveBaseline()) {
+        compareFileRow(row);
+        return;
+    }
+    WaitingRow& kept = m_waitingRows.emplace_back();
+    kept.sizeThousands = row.sizeThousands;
+    kept.exactThousands = row.exactThousands;
+    kept.exactBytes = row.exactBytes;
+    kept.path = waitingPath(row.pathBytes);
+    wait(StepKind::File, static_cast<std::uint32_t>(m_waitingRows.size() - 1));
+}
+
+void ScanComparison::folderRow(const FolderReportRow& row)
+{
+    if (m_scan.grownList)
+        return; // the grown list comes after the walk, in place of the rows
+    if (haveBaseline()) {
+        compareFolderRow(row);
+        return;
+    }
+    WaitingRow& kept = m_waitingRows.emplace_back();
+    kept.sizeThousands = row.sizeThousands;
+    kept.exactThousands = row.exactThousands;
+    kept.exactBytes = row.exactBytes;
+    kept.files = row.files;
+    kept.folders = row.folders;
+    kept.level = row.level;
+    kept.mainLabel = row.mainLabel;
+    if (row.mainLabel)
+        kept.mainPath = row.path;
+    kept.path = waitingPath(row.pathBytes);
+    wait(StepKind::Folder, static_cast<std::uint32_t>(m_waitingRows.size() - 1));
+}
+
+void ScanComparison::debugRow(const DebugReportRow& row)
+{
+    if (haveBaseline()) {
+        for (ReportFormat* format : m_formats)
+            format->debugRow(row);
+        return;
+    }
+    WaitingRow& kept = m_waitingRows.emplace_back();
+    kept.sizeThousands = row.sizeThousands;
+    kept.exactThousands = row.exactThousands;
+    kept.exactBytes = row.exactBytes;
+    kept.level = row.level;
+    kept.maxLevel = row.maxLevel;
+    kept.step = row.step;
+    kept.path = waitingPath(row.pathBytes);
+    wait(StepKind::Debug, static_cast<std::uint32_t>(m_waitingRows.size() - 1));
+}
+
+void ScanComparison::compareFileRow(const FileReportRow& row)
+{
     RowChange change;
-    if (const ScanBaseline::File* then = m_baseline.file(row.pathBytes)) {
+    if (const ScanBaseline::File* then = m_baseline->file(row.pathBytes)) {
         change.thenThousands = ExactSum(then->bytes() / 1000);
         change.thenBytes = ExactSum(then->bytes());
     } else {
@@ -49,16 +176,14 @@ void ScanComparison::fileRow(const FileReportRow& row)
         format->fileRow(compared);
 }
 
-void ScanComparison::folderRow(const FolderReportRow& row)
+void ScanComparison::compareFolderRow(const FolderReportRow& row)
 {
-    if (m_scan.grownList)
-        return; // the grown list comes after the walk, in place of the rows
     // The "Main" row gives the start folder's own files; so does every row
     // of a run of all levels. A top-level row gives its subtree.
     const std::string_view path = row.mainLabel ? std::string_view("./") : row.pathBytes;
     const bool subtree = m_settings.topLevelTotals && !row.mainLabel && path != "./";
     RowChange change;
-    if (const ScanBaseline::Folder* then = m_baseline.folder(path)) {
+    if (const ScanBaseline::Folder* then = m_baseline->folder(path)) {
         const FolderFigures& f = then->figures;
         change.thenThousands = subtree ? f.treeThousands : f.ownThousands;
         change.thenBytes = subtree ? f.treeBytes : f.ownBytes;
@@ -73,14 +198,21 @@ void ScanComparison::folderRow(const FolderReportRow& row)
         format->folderRow(compared);
 }
 
-void ScanComparison::debugRow(const DebugReportRow& row)
-{
-    for (ReportFormat* format : m_formats)
-        format->debugRow(row);
-}
-
 void ScanComparison::finish(const ReportTotals& totals)
 {
+    // The rows that waited go on, with their changes, also after an abort
+    // or an error; where the reading itself failed, nothing was written.
+    if (!m_baseline) {
+        ScanBaseline* whole = nullptr;
+        try {
+            whole = &m_source.wait();
+        } catch (...) {
+            if (totals.end != RunEnd::Failed)
+                throw;
+            return;
+        }
+        start(*whole);
+    }
     // What is gone is known only once the walk met everything there is.
     if (totals.end == RunEnd::Complete) {
         if (m_scan.grownList)
@@ -102,15 +234,15 @@ void ScanComparison::writeGoneRows()
     std::vector<GoneReportRow> rows;
     if (m_fileList) {
         // The scan kept the paths of the files over the threshold.
-        for (const std::string& path : m_baseline.namedFiles()) {
-            const ScanBaseline::File* file = m_baseline.file(path);
+        for (const std::string& path : m_baseline->namedFiles()) {
+            const ScanBaseline::File* file = m_baseline->file(path);
             if (!file || file->met())
                 continue;
             rows.push_back({true, ExactSum(file->bytes() / 1000), ExactSum(file->bytes()), 0, 0,
                             Utf8Text::decode(path), path});
         }
     } else {
-        for (const ScanBaseline::Folder& folder : m_baseline.folders()) {
+        for (const ScanBaseline::Folder& folder : m_baseline->folders()) {
             const std::string& path = *folder.path;
             if (folder.met || path == "./" || (m_settings.topLevelTotals && depthOf(path) != 1))
                 continue;
@@ -133,7 +265,7 @@ void ScanComparison::writeGrownRows()
 {
     // The files that went: a folder's own that the run did not meet, added
     // up its subtree (the scan's folders come each after those below it).
-    std::vector<ScanBaseline::Folder>& thenFolders = m_baseline.folders();
+    std::vector<ScanBaseline::Folder>& thenFolders = m_baseline->folders();
     std::vector<Real> removed(thenFolders.size(), 0);
     for (std::size_t i = 0; i < thenFolders.size(); ++i) {
         removed[i] += thenFolders[i].figures.ownFiles - thenFolders[i].filesMet;
@@ -202,24 +334,64 @@ void ScanComparison::writeGrownRows()
 
 void ScanComparison::folderEntered(const std::string& path)
 {
-    ScanBaseline::Folder* then = m_baseline.folder(path);
+    if (haveBaseline()) {
+        enter(path);
+        return;
+    }
+    wait(StepKind::Entered, waitingPath(path));
+}
+
+void ScanComparison::fileListed(const std::string&, std::string_view name, std::int64_t)
+{
+    if (!m_fileList && !m_scan.grownList)
+        return;
+    const std::uint64_t hash = ScanBaseline::nameHash(name);
+    if (haveBaseline()) {
+        listed(hash);
+        return;
+    }
+    m_waitingHashes.push_back(hash);
+    if (!m_waiting.empty() && m_waiting.back().kind == StepKind::Listed)
+        ++m_waiting.back().count;
+    else
+        wait(StepKind::Listed, static_cast<std::uint32_t>(m_waitingHashes.size() - 1));
+}
+
+void ScanComparison::folderDone(const std::string& path, const FolderFigures& figures)
+{
+    if (haveBaseline()) {
+        done(path, figures);
+        return;
+    }
+    // Only the grown list needs what a folder held; other rows come from the engine.
+    if (!m_scan.grownList) {
+        wait(StepKind::Done, 0);
+        return;
+    }
+    m_waitingFigures.push_back(figures);
+    wait(StepKind::Done, waitingPath(path));
+}
+
+void ScanComparison::enter(const std::string& path)
+{
+    ScanBaseline::Folder* then = m_baseline->folder(path);
     if (then)
         then->met = true;
     m_open.push_back({then, 0});
 }
 
-void ScanComparison::fileListed(const std::string&, std::string_view name, std::int64_t)
+void ScanComparison::listed(std::uint64_t nameHash)
 {
-    if ((!m_fileList && !m_scan.grownList) || m_open.empty() || !m_open.back().then)
+    if (m_open.empty() || !m_open.back().then)
         return;
-    ScanBaseline::File* then = ScanBaseline::file(*m_open.back().then, name);
+    ScanBaseline::File* then = ScanBaseline::file(*m_open.back().then, nameHash);
     if (then && !then->met()) {
         then->markMet();
         m_open.back().then->filesMet += 1;
     }
 }
 
-void ScanComparison::folderDone(const std::string& path, const FolderFigures& figures)
+void ScanComparison::done(const std::string& path, const FolderFigures& figures)
 {
     if (m_open.empty())
         return;

@@ -274,7 +274,8 @@ TEST_F(Compare, AScanOfAnotherTreeOrFileSystemIsRefused)
          scan + " is a scan of " + data() + ", not of " + tree.path("Renamed") + " or a folder above it"},
         {"a scan of a folder below", {"--compare=" + src, tree.path("Renamed")}, 2, "is a scan of " + data() + "/Src"},
         {"no scan", {"--compare=" + tree.path("no.json"), tree.path("Renamed")}, 2, tree.path("no.json") + ": at byte"},
-        {"a scan cut short", {"--compare=" + tree.path("cut.json"), tree.path("Renamed")}, 2,
+        // Found as the scan is read beside the walk: the run ends, nothing of the report written.
+        {"a scan cut short", {"--compare=" + tree.path("cut.json"), tree.path("Renamed")}, 1,
          tree.path("cut.json") + ": at byte"},
         {"a missing scan", {"--compare=" + tree.path("none.json"), tree.path("Renamed")}, 2, "none.json"},
         {"CSV of version 1", {"--format", "csv", "--compare=" + scan, tree.path("Renamed")}, 2, "--data-version 2"},

@@ -8,27 +8,19 @@
 
 #include <stdexcept>
 
-ComparisonBaseline ComparedRun::read(const ComparisonRequest& request)
-{
-    ComparisonBaseline read = readComparisonBaseline(request);
-    if (!read.baseline)
-        throw std::runtime_error(read.error.toStdString());
-    return read;
-}
-
 ComparedRun::ComparedRun(const ComparisonRequest& request, ReportDocument& document, const NumberFormat& format,
                          RecordedReport& recorded)
-    : m_read(read(request))
+    : m_read(request)
     , m_html(document, format, m_stripe, ComparedHtmlReportFormat::Caption::Left)
 {
     // The strip names the scan: the document holds the table alone, as the pane reads it.
-    m_comparison.emplace(*m_read.baseline, std::vector<ReportFormat*>{&m_html, &recorded}, m_read.scan,
+    m_comparison.emplace(m_read, std::vector<ReportFormat*>{&m_html, &recorded}, m_read.scan(),
                          ScanComparison::Settings{request.topLevelTotals, request.threshold});
 }
 
 QString ComparedRun::description() const
 {
-    const ComparedScan& scan = m_read.scan;
+    const ComparedScan& scan = m_read.scan();
     const QString file = QFileInfo(scan.file).fileName();
     const QString when = scan.listedAt
         ? QLocale::system().toString(QDateTime::fromSecsSinceEpoch(*scan.listedAt), QLocale::ShortFormat)

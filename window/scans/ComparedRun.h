@@ -19,8 +19,9 @@ class ComparedRun {
     Q_DECLARE_TR_FUNCTIONS(ComparedRun)
 
 public:
-    // Reads the scan; throws std::runtime_error with the reason where it
-    // cannot be compared with the run.
+    // Begins to read the scan (on a thread of its own); throws
+    // std::runtime_error with the reason where it cannot be compared with
+    // the run.
     ComparedRun(const ComparisonRequest& request, ReportDocument& document, const NumberFormat& format,
                 RecordedReport& recorded);
     ComparedRun(const ComparedRun&) = delete;
@@ -32,9 +33,7 @@ public:
     QString description() const;
 
 private:
-    static ComparisonBaseline read(const ComparisonRequest& request);
-
-    ComparisonBaseline m_read;
+    BaselineReading m_read;
     QString m_stripe;
     ComparedHtmlReportFormat m_html;
     std::optional<ScanComparison> m_comparison;
