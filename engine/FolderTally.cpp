@@ -8,7 +8,6 @@
 #include "ScanView.h"
 #include "Utf8Text.h"
 
-#include <cmath>
 
 namespace {
 
@@ -100,7 +99,7 @@ Real TreeWeighScan::SubTreeWeigh(const QString& cStartFrom, FolderSource& source
                              FileReportRow{k, exactK, relativePath(cStartFrom, Utf8Text::decode(entry.name)),
                                            m_filePathBytes, exactBytes});
                 }
-                if (std::fmod(std::trunc(nTotFiles), 1000.0) == 0) {
+                if (++m_filesCounted % 1000 == 0) {
                     showFilesLabel();
                     m_view.processPendingEvents();
                 }

@@ -31,8 +31,13 @@ void NumberFormat::append(QString& text, double value, int decimals, int width) 
     // The digits as printf's "%.*f" gives them; the largest double has 309
     // integer digits.
     char digits[400];
-    const auto [digitsEnd, error] =
-        std::to_chars(digits, digits + sizeof digits, std::fabs(value), std::chars_format::fixed, decimals);
+    // A whole count (most figures) has the digits of its integer, which are
+    // quicker to make than a double's.
+    const double magnitude = std::fabs(value);
+    const bool whole = decimals == 0 && magnitude < 9.0e15 && magnitude == std::trunc(magnitude);
+    const auto [digitsEnd, error] = whole
+        ? std::to_chars(digits, digits + sizeof digits, static_cast<long long>(magnitude))
+        : std::to_chars(digits, digits + sizeof digits, magnitude, std::chars_format::fixed, decimals);
     const int length = error == std::errc{} ? static_cast<int>(digitsEnd - digits) : 0;
     const char* point = std::find(digits, digits + length, '.');
     if (point == digits + length)

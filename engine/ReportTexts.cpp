@@ -69,14 +69,18 @@ QString escapeHtml(const QString& text)
 
 void appendEscapedHtml(QString& out, QStringView text)
 {
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '&': out += u"&amp;"; break;
-        case '<': out += u"&lt;"; break;
-        case '>': out += u"&gt;"; break;
-        default: out += c;
-        }
+    // The text between the characters to escape goes in whole runs: most
+    // names have none.
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c != '&' && c != '<' && c != '>')
+            continue;
+        out += text.sliced(runStart, i - runStart);
+        out += c == '&' ? u"&amp;" : c == '<' ? u"&lt;" : u"&gt;";
+        runStart = i + 1;
     }
+    out += text.sliced(runStart);
 }
 
 QStringView trimBlanksAndControls(QStringView text)
@@ -92,8 +96,9 @@ QStringView trimBlanksAndControls(QStringView text)
 
 void padRight50From(QString& out, qsizetype textStart)
 {
-    for (qsizetype length = out.size() - textStart; length < 50; ++length)
-        out += QLatin1Char(' ');
+    const qsizetype length = out.size() - textStart;
+    if (length < 50)
+        out.resize(out.size() + (50 - length), QLatin1Char(' '));
 }
 
 namespace {

@@ -70,6 +70,7 @@ void TreeWeighScan::GetSubTreeWeighs()
     exactTotBytes = {};
     nTotDirs = 0;
     nTotFiles = 0;
+    m_filesCounted = 0;
     nLevel = 0;
     m_labelTotals = {};
 

@@ -119,6 +119,9 @@ private:
     FolderSourceWrapper m_sourceWrapper;
     WalkOptions m_walkOptions;
     EntrySizing m_sizing; // this run's: the walk options' size, hard links once under diskUsage
+    // nTotFiles as a whole number, for the check at every thousandth file
+    // (the same test as on the count, without a floating-point remainder).
+    std::uint64_t m_filesCounted = 0;
     QByteArray m_startBytes; // the start folder as it is opened, ending with a slash
     QByteArray m_startDirectoryBytes; // the start folder as the view gives it
     // "./" and the names of the folders being walked, each with a closing
