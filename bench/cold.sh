@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The walk from a cold cache: `sync; echo 3 > /proc/sys/vm/drop_caches`
-# before every run (needs root), interleaving du -sb, treeweigh-report
-# --all-levels and the same with --no-look-ahead over the 300,000-file
+# before every run (needs root), interleaving du -sb, the floor (bench-floor
+# with 16 threads on a stack of folders, no order, no report),
+# treeweigh-report --all-levels and the same with --no-look-ahead over the 300,000-file
 # fixture; prints medians and their ratios to du -sb. Another
 # treeweigh-report to compare (an earlier build) can be named in
 # $TREEWEIGH_COMPARE; gdu and ncdu join when installed.
@@ -16,8 +17,9 @@ bash scripts/build.sh build >/dev/null
 report=$PWD/build/bin/treeweigh-report
 source bench/interleaved.sh
 
-names=("du -sb" "treeweigh-report --all-levels" "treeweigh-report --all-levels --no-look-ahead")
-commands=("du -sb $fixture" "$report --all-levels $fixture" "$report --all-levels --no-look-ahead $fixture")
+names=("du -sb" "floor: 16 threads, no order" "treeweigh-report --all-levels" "treeweigh-report --all-levels --no-look-ahead")
+commands=("du -sb $fixture" "$PWD/build/bin/bench-floor 16 $fixture" "$report --all-levels $fixture"
+          "$report --all-levels --no-look-ahead $fixture")
 if [ -n "${TREEWEIGH_COMPARE:-}" ]; then
   names+=("compared: --all-levels" "compared: --all-levels --no-look-ahead")
   commands+=("$TREEWEIGH_COMPARE --all-levels $fixture" "$TREEWEIGH_COMPARE --all-levels --no-look-ahead $fixture")

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The walk benchmark, warm cache, interleaved runs: treeweigh-report
 # --all-levels (and --no-look-ahead, and saving the scan plain, gzip- and
-# Zstandard-compressed) against du -sb on two trees; then the report of the
+# Zstandard-compressed) against du -sb and the floor (bench-floor: two
+# threads on a stack of folders, no order, no report) on two trees; then the report of the
 # first tree from its saved scan against its walk:
 #  - about 300,000 files in 20,000 folders ($TREEWEIGH_FIXTURE, default /tmp/treeweigh-walk-fixture);
 #  - 300 folders of 1,000 empty folders each ($TREEWEIGH_DENSE_FIXTURE, default /tmp/treeweigh-dense-fixture).
@@ -19,7 +20,7 @@ scans=$(mktemp -d)
 trap 'rm -rf "$scans"' EXIT
 for tree in "$fixture" "$dense"; do
   echo "== $tree (load average: $(cut -d' ' -f1-3 /proc/loadavg))"
-  commands=(-- du -sb "$tree" -- build/bin/treeweigh-report --all-levels "$tree"
+  commands=(-- du -sb "$tree" -- build/bin/bench-floor 2 "$tree" -- build/bin/treeweigh-report --all-levels "$tree"
             -- build/bin/treeweigh-report --all-levels --no-look-ahead "$tree"
             -- build/bin/treeweigh-report --all-levels --save-scan="$scans/scan.json" "$tree"
             -- build/bin/treeweigh-report --all-levels --save-scan="$scans/scan.json.gz" "$tree"
