@@ -179,13 +179,12 @@ void ComparedHtmlReportFormat::appendRow(QString& out, const NumberFormat& forma
     }
 }
 
+// A row without a change is new: the comparison gives every row it has one.
 void ComparedHtmlReportFormat::fileRow(const FileReportRow& row)
 {
-    RecordedRow values;
-    values.kind = RecordedRowKind::File;
-    values.sizeThousands = row.sizeThousands;
-    values.isNew = !row.change || row.change->isNew;
-    values.change = values.isNew ? row.sizeThousands : row.sizeThousands - row.change->thenThousands.toDouble();
+    RecordedRow values = recordedValuesOf(row);
+    if (!row.change)
+        values.isNew = true;
     m_row.resize(0);
     appendRow(m_row, m_format, values, row.path, {});
     m_document.writeRow(m_row);
@@ -193,15 +192,9 @@ void ComparedHtmlReportFormat::fileRow(const FileReportRow& row)
 
 void ComparedHtmlReportFormat::folderRow(const FolderReportRow& row)
 {
-    RecordedRow values;
-    values.kind = RecordedRowKind::Folder;
-    values.mainLabel = row.mainLabel;
-    values.level = row.level;
-    values.sizeThousands = row.sizeThousands;
-    values.files = row.files;
-    values.folders = row.folders;
-    values.isNew = !row.change || row.change->isNew;
-    values.change = values.isNew ? row.sizeThousands : row.sizeThousands - row.change->thenThousands.toDouble();
+    RecordedRow values = recordedValuesOf(row);
+    if (!row.change)
+        values.isNew = true;
     nextStripe();
     m_row.resize(0);
     appendRow(m_row, m_format, values, row.path, m_stripe);
@@ -210,14 +203,8 @@ void ComparedHtmlReportFormat::folderRow(const FolderReportRow& row)
 
 void ComparedHtmlReportFormat::debugRow(const DebugReportRow& row)
 {
-    RecordedRow values;
-    values.kind = RecordedRowKind::Debug;
-    values.step = row.step;
-    values.level = row.level;
-    values.maxLevel = row.maxLevel;
-    values.sizeThousands = row.sizeThousands;
     m_row.resize(0);
-    appendRow(m_row, m_format, values, row.path, {});
+    appendRow(m_row, m_format, recordedValuesOf(row), row.path, {});
     m_document.writeRow(m_row);
 }
 

@@ -51,39 +51,23 @@ void HtmlReportFormat::appendRow(QString& out, const NumberFormat& format, const
 
 void HtmlReportFormat::fileRow(const FileReportRow& row)
 {
-    RecordedRow values;
-    values.kind = RecordedRowKind::File;
-    values.sizeThousands = row.sizeThousands;
     m_row.resize(0); // keeps the buffer
-    appendRow(m_row, m_format, values, row.path, {});
+    appendRow(m_row, m_format, recordedValuesOf(row), row.path, {});
     m_document.writeRow(m_row);
 }
 
 void HtmlReportFormat::folderRow(const FolderReportRow& row)
 {
-    RecordedRow values;
-    values.kind = RecordedRowKind::Folder;
-    values.mainLabel = row.mainLabel;
-    values.level = row.level;
-    values.sizeThousands = row.sizeThousands;
-    values.files = row.files;
-    values.folders = row.folders;
     m_stripe = m_stripe.isEmpty() ? ReportTexts::altClass() : QString();
     m_row.resize(0);
-    appendRow(m_row, m_format, values, row.path, m_stripe);
+    appendRow(m_row, m_format, recordedValuesOf(row), row.path, m_stripe);
     m_document.writeRow(m_row);
 }
 
 void HtmlReportFormat::debugRow(const DebugReportRow& row)
 {
-    RecordedRow values;
-    values.kind = RecordedRowKind::Debug;
-    values.step = row.step;
-    values.level = row.level;
-    values.maxLevel = row.maxLevel;
-    values.sizeThousands = row.sizeThousands;
     m_row.resize(0);
-    appendRow(m_row, m_format, values, row.path, {});
+    appendRow(m_row, m_format, recordedValuesOf(row), row.path, {});
     m_document.writeRow(m_row);
 }
 

@@ -18,7 +18,48 @@ std::uint32_t offsetOf(std::size_t value)
     return static_cast<std::uint32_t>(value);
 }
 
+// A compared row's change: its size where it is new.
+void setChange(RecordedRow& values, const RowChange* change)
+{
+    values.isNew = change && change->isNew;
+    if (change)
+        values.change = change->isNew ? values.sizeThousands : values.sizeThousands - change->thenThousands.toDouble();
+}
+
 } // namespace
+
+RecordedRow recordedValuesOf(const FileReportRow& row)
+{
+    RecordedRow values;
+    values.kind = RecordedRowKind::File;
+    values.sizeThousands = row.sizeThousands;
+    setChange(values, row.change);
+    return values;
+}
+
+RecordedRow recordedValuesOf(const FolderReportRow& row)
+{
+    RecordedRow values;
+    values.kind = RecordedRowKind::Folder;
+    values.mainLabel = row.mainLabel;
+    values.level = row.level;
+    values.sizeThousands = row.sizeThousands;
+    values.files = row.files;
+    values.folders = row.folders;
+    setChange(values, row.change);
+    return values;
+}
+
+RecordedRow recordedValuesOf(const DebugReportRow& row)
+{
+    RecordedRow values;
+    values.kind = RecordedRowKind::Debug;
+    values.step = row.step;
+    values.level = row.level;
+    values.maxLevel = row.maxLevel;
+    values.sizeThousands = row.sizeThousands;
+    return values;
+}
 
 void RecordedReport::compareWith(const ComparedScan& scan)
 {
@@ -74,10 +115,15 @@ void RecordedReport::recordChange(const RowChange* change, Real sizeThousands)
 {
     if (!m_compared)
         return;
-    const bool isNew = !change || change->isNew;
-    if (isNew)
+    // A row the comparison gave no change is new.
+    RecordedRow values;
+    values.sizeThousands = sizeThousands;
+    setChange(values, change);
+    if (!change || values.isNew) {
         m_rows.back().flags |= kNew;
-    m_changes.push_back(isNew ? sizeThousands : sizeThousands - change->thenThousands.toDouble());
+        values.change = sizeThousands;
+    }
+    m_changes.push_back(values.change);
 }
 
 void RecordedReport::fileRow(const FileReportRow& values)

@@ -35,6 +35,12 @@ struct RecordedRow {
     bool isGone = false;
 };
 
+// The values of a row the walk wrote (with its change, where it carries
+// one), as a recording gives them back.
+RecordedRow recordedValuesOf(const FileReportRow& row);
+RecordedRow recordedValuesOf(const FolderReportRow& row);
+RecordedRow recordedValuesOf(const DebugReportRow& row);
+
 // The rows of a run, kept compactly as they are written: values and the
 // path's bytes, 48 bytes a row beside the path. The report pane
 // paints from it, sorts it and writes it again; CSV and JSON written from it
