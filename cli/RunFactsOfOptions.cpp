@@ -8,7 +8,6 @@
 
 #include <limits.h>
 
-#include <stdexcept>
 
 namespace {
 
@@ -62,13 +61,8 @@ RunFacts runFactsOf(const CommandLineOptions& options, const std::vector<std::un
     }
 
     facts.mode = modeOf(options.mode);
-    if (options.mode != CommandLineOptions::Mode::All) {
-        // A threshold the run cannot read ends it before any row; none is given.
-        try {
-            facts.thresholdMegabytes = thresholdTextToInt(options.sizeText);
-        } catch (const std::exception&) {
-        }
-    }
+    if (options.mode != CommandLineOptions::Mode::All)
+        facts.thresholdMegabytes = thresholdTextToInt(options.sizeText);
     facts.cascade = options.cascade;
     facts.topLevelOnly = options.topLevelOnly && options.mode != CommandLineOptions::Mode::FilesOver
         && options.mode != CommandLineOptions::Mode::GrownOver;

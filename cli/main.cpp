@@ -2,10 +2,9 @@
 // stdout, the final label texts to stderr.
 
 #include "CommandLineOptions.h"
-#include "CheckedArithmetic.h"
 #include "CommandLineView.h"
 #include "ComparedHtmlReportFormat.h"
-#include "ComparisonBaseline.h"
+#include "BaselineReading.h"
 #include "CsvRecordsFormat.h"
 #include "CsvReportFormat.h"
 #include "DiscardedDocument.h"
@@ -255,11 +254,10 @@ int run(int argc, char* argv[], bool& walkBegun)
     std::optional<Real> comparisonThreshold;
     if (!options.compareScan.isEmpty()) {
         if (options.mode != CommandLineOptions::Mode::All) {
+            // A size out of range ends the run itself, with its own error.
             try {
-                comparisonThreshold = Real(checked::mul(thresholdTextToInt(options.sizeText), 1000));
-            } catch (const std::exception& error) {
-                printError(QString::fromUtf8(error.what()));
-                return 1;
+                comparisonThreshold = Real(thresholdTextToThousands(options.sizeText));
+            } catch (const std::exception&) {
             }
         }
         if (options.mode == CommandLineOptions::Mode::GrownOver)
@@ -312,7 +310,7 @@ int run(int argc, char* argv[], bool& walkBegun)
     // writes HTML into the document.
     // The records of --format ndjson and --data-version 2 also carry the
     // run's facts.
-    const RunFacts facts = runFactsOf(options, scanInputs);
+    const RunFacts facts = options.recordsWithRunFacts() ? runFactsOf(options, scanInputs) : RunFacts{};
     std::optional<CsvReportFormat> csv;
     std::optional<JsonReportFormat> json;
     std::optional<CsvRecordsFormat> csvRecords;

@@ -4,23 +4,16 @@
 #include "ReportByteStream.h"
 
 CsvRecordsFormat::CsvRecordsFormat(ReportByteStream& stream, const RunFacts& facts)
-    : m_stream(stream)
-    , m_facts(facts)
+    : RecordsFormat(facts)
+    , m_stream(stream)
 {
-}
-
-void CsvRecordsFormat::compareWith(const ComparedScan& scan)
-{
-    m_compared = scan;
 }
 
 void CsvRecordsFormat::begin(bool)
 {
-    m_records.emplace(m_facts);
-    if (m_compared)
-        m_records->compareWith(*m_compared);
+    beginRecords();
     startRecord();
-    for (const std::string_view key : RunRecords::totalsKeys(m_compared.has_value()))
+    for (const std::string_view key : RunRecords::totalsKeys(isCompared()))
         text(key, key);
     endRecord();
 }
@@ -34,7 +27,7 @@ void CsvRecordsFormat::startRecord()
 void CsvRecordsFormat::endRecord()
 {
     // A row leaves the totals record's own columns empty.
-    while (m_fields < RunRecords::totalsKeys(m_compared.has_value()).size())
+    while (m_fields < RunRecords::totalsKeys(isCompared()).size())
         field();
     m_line += "\r\n";
     m_stream.write(m_line);
@@ -46,45 +39,10 @@ void CsvRecordsFormat::field()
         m_line += ',';
 }
 
-void CsvRecordsFormat::fileRow(const FileReportRow& row)
-{
-    startRecord();
-    m_records->fileRow(*this, row);
-    endRecord();
-}
-
-void CsvRecordsFormat::folderRow(const FolderReportRow& row)
-{
-    startRecord();
-    m_records->folderRow(*this, row);
-    endRecord();
-}
-
-void CsvRecordsFormat::debugRow(const DebugReportRow& row)
-{
-    startRecord();
-    m_records->debugRow(*this, row);
-    endRecord();
-}
-
-void CsvRecordsFormat::goneRow(const GoneReportRow& row)
-{
-    startRecord();
-    m_records->goneRow(*this, row);
-    endRecord();
-}
-
-void CsvRecordsFormat::grownRow(const GrownReportRow& row)
-{
-    startRecord();
-    m_records->grownRow(*this, row);
-    endRecord();
-}
-
 void CsvRecordsFormat::finish(const ReportTotals& totals)
 {
     startRecord();
-    m_records->totals(*this, totals);
+    records().totals(*this, totals);
     endRecord();
     m_stream.close();
 }

@@ -1,10 +1,7 @@
 #pragma once
 
-#include "RecordFields.h"
-#include "ReportFormat.h"
-#include "RunRecords.h"
+#include "RecordsFormat.h"
 
-#include <optional>
 #include <string>
 
 class ReportByteStream;
@@ -15,22 +12,16 @@ class ReportByteStream;
 // totals line last. Valid UTF-8 throughout: a name that is not UTF-8 shows
 // U+FFFD in its text, and its bytes in base64 in the column beside it. An
 // empty field is a value that does not apply; a list is a JSON array.
-class CsvRecordsFormat : public ReportFormat, private RecordFields {
+class CsvRecordsFormat : public RecordsFormat {
 public:
     CsvRecordsFormat(ReportByteStream& stream, const RunFacts& facts);
 
     void begin(bool fileList) override;
-    void fileRow(const FileReportRow& row) override;
-    void folderRow(const FolderReportRow& row) override;
-    void debugRow(const DebugReportRow& row) override;
     void finish(const ReportTotals& totals) override;
-    void compareWith(const ComparedScan& scan) override;
-    void goneRow(const GoneReportRow& row) override;
-    void grownRow(const GrownReportRow& row) override;
 
 private:
-    void startRecord();
-    void endRecord();
+    void startRecord() override;
+    void endRecord() override;
     void field();
 
     void text(std::string_view key, std::string_view utf8) override;
@@ -42,9 +33,6 @@ private:
     void texts(std::string_view key, const std::vector<std::string>& utf8) override;
 
     ReportByteStream& m_stream;
-    const RunFacts& m_facts;
-    std::optional<RunRecords> m_records;
-    std::optional<ComparedScan> m_compared;
     std::size_t m_fields = 0; // written on the current line
     std::string m_line;       // reused for every line
 };

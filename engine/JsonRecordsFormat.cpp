@@ -4,22 +4,15 @@
 #include "ReportByteStream.h"
 
 JsonRecordsFormat::JsonRecordsFormat(ReportByteStream& stream, const RunFacts& facts, Framing framing)
-    : m_stream(stream)
-    , m_facts(facts)
+    : RecordsFormat(facts)
+    , m_stream(stream)
     , m_framing(framing)
 {
 }
 
-void JsonRecordsFormat::compareWith(const ComparedScan& scan)
-{
-    m_compared = scan;
-}
-
 void JsonRecordsFormat::begin(bool fileList)
 {
-    m_records.emplace(m_facts);
-    if (m_compared)
-        m_records->compareWith(*m_compared);
+    beginRecords();
     m_firstRow = true;
     if (m_framing == Framing::Object)
         m_stream.write(fileList ? std::string_view("{\"list\":\"files\",\"rows\":[") : "{\"list\":\"folders\",\"rows\":[");
@@ -43,41 +36,6 @@ void JsonRecordsFormat::endRecord()
     m_stream.write(m_line);
 }
 
-void JsonRecordsFormat::fileRow(const FileReportRow& row)
-{
-    startRecord();
-    m_records->fileRow(*this, row);
-    endRecord();
-}
-
-void JsonRecordsFormat::folderRow(const FolderReportRow& row)
-{
-    startRecord();
-    m_records->folderRow(*this, row);
-    endRecord();
-}
-
-void JsonRecordsFormat::debugRow(const DebugReportRow& row)
-{
-    startRecord();
-    m_records->debugRow(*this, row);
-    endRecord();
-}
-
-void JsonRecordsFormat::goneRow(const GoneReportRow& row)
-{
-    startRecord();
-    m_records->goneRow(*this, row);
-    endRecord();
-}
-
-void JsonRecordsFormat::grownRow(const GrownReportRow& row)
-{
-    startRecord();
-    m_records->grownRow(*this, row);
-    endRecord();
-}
-
 void JsonRecordsFormat::finish(const ReportTotals& totals)
 {
     m_line.clear();
@@ -85,7 +43,7 @@ void JsonRecordsFormat::finish(const ReportTotals& totals)
         m_line += "\n],\n\"totals\":";
     m_line += '{';
     m_firstKey = true;
-    m_records->totals(*this, totals);
+    records().totals(*this, totals);
     m_line += m_framing == Framing::Object ? "}}\n" : "}\n";
     m_stream.write(m_line);
     m_stream.close();

@@ -1,10 +1,7 @@
 #pragma once
 
-#include "RecordFields.h"
-#include "ReportFormat.h"
-#include "RunRecords.h"
+#include "RecordsFormat.h"
 
-#include <optional>
 #include <string>
 
 class ReportByteStream;
@@ -19,24 +16,18 @@ class ReportByteStream;
 // or, framed as an object, the same records as the rows and totals of
 // {"list":"folders","rows":[...],"totals":{...}}. A run ended by an error
 // still writes its totals record, with status "error".
-class JsonRecordsFormat : public ReportFormat, private RecordFields {
+class JsonRecordsFormat : public RecordsFormat {
 public:
     enum class Framing : std::uint8_t { Lines, Object };
 
     JsonRecordsFormat(ReportByteStream& stream, const RunFacts& facts, Framing framing);
 
     void begin(bool fileList) override;
-    void fileRow(const FileReportRow& row) override;
-    void folderRow(const FolderReportRow& row) override;
-    void debugRow(const DebugReportRow& row) override;
     void finish(const ReportTotals& totals) override;
-    void compareWith(const ComparedScan& scan) override;
-    void goneRow(const GoneReportRow& row) override;
-    void grownRow(const GrownReportRow& row) override;
 
 private:
-    void startRecord();
-    void endRecord();
+    void startRecord() override;
+    void endRecord() override;
     void key(std::string_view name);
 
     void text(std::string_view key, std::string_view utf8) override;
@@ -48,10 +39,7 @@ private:
     void texts(std::string_view key, const std::vector<std::string>& utf8) override;
 
     ReportByteStream& m_stream;
-    const RunFacts& m_facts;
     const Framing m_framing;
-    std::optional<RunRecords> m_records;
-    std::optional<ComparedScan> m_compared;
     bool m_firstRow = true;
     bool m_firstKey = true;
     std::string m_line; // reused for every record

@@ -63,6 +63,18 @@ void ScanComparison::wait(StepKind kind, std::uint32_t first)
     m_waiting.push_back({kind, first, 1});
 }
 
+ScanComparison::WaitingRow& ScanComparison::keepRow(StepKind kind, Real sizeThousands, const ExactSum& thousands,
+                                                     const ExactSum& bytes, std::string_view path)
+{
+    WaitingRow& kept = m_waitingRows.emplace_back();
+    kept.sizeThousands = sizeThousands;
+    kept.exactThousands = thousands;
+    kept.exactBytes = bytes;
+    kept.path = waitingPath(path);
+    wait(kind, static_cast<std::uint32_t>(m_waitingRows.size() - 1));
+    return kept;
+}
+
 void ScanComparison::goOn()
 {
     std::size_t figures = 0;
@@ -113,12 +125,7 @@ void ScanComparison::fileRow(const FileReportRow& row)
         compareFileRow(row);
         return;
     }
-    WaitingRow& kept = m_waitingRows.emplace_back();
-    kept.sizeThousands = row.sizeThousands;
-    kept.exactThousands = row.exactThousands;
-    kept.exactBytes = row.exactBytes;
-    kept.path = waitingPath(row.pathBytes);
-    wait(StepKind::File, static_cast<std::uint32_t>(m_waitingRows.size() - 1));
+    keepRow(StepKind::File, row.sizeThousands, row.exactThousands, row.exactBytes, row.pathBytes);
 }
 
 void ScanComparison::folderRow(const FolderReportRow& row)
@@ -129,18 +136,13 @@ void ScanComparison::folderRow(const FolderReportRow& row)
         compareFolderRow(row);
         return;
     }
-    WaitingRow& kept = m_waitingRows.emplace_back();
-    kept.sizeThousands = row.sizeThousands;
-    kept.exactThousands = row.exactThousands;
-    kept.exactBytes = row.exactBytes;
+    WaitingRow& kept = keepRow(StepKind::Folder, row.sizeThousands, row.exactThousands, row.exactBytes, row.pathBytes);
     kept.files = row.files;
     kept.folders = row.folders;
     kept.level = row.level;
     kept.mainLabel = row.mainLabel;
     if (row.mainLabel)
         kept.mainPath = row.path;
-    kept.path = waitingPath(row.pathBytes);
-    wait(StepKind::Folder, static_cast<std::uint32_t>(m_waitingRows.size() - 1));
 }
 
 void ScanComparison::debugRow(const DebugReportRow& row)
@@ -150,15 +152,10 @@ void ScanComparison::debugRow(const DebugReportRow& row)
             format->debugRow(row);
         return;
     }
-    WaitingRow& kept = m_waitingRows.emplace_back();
-    kept.sizeThousands = row.sizeThousands;
-    kept.exactThousands = row.exactThousands;
-    kept.exactBytes = row.exactBytes;
+    WaitingRow& kept = keepRow(StepKind::Debug, row.sizeThousands, row.exactThousands, row.exactBytes, row.pathBytes);
     kept.level = row.level;
     kept.maxLevel = row.maxLevel;
     kept.step = row.step;
-    kept.path = waitingPath(row.pathBytes);
-    wait(StepKind::Debug, static_cast<std::uint32_t>(m_waitingRows.size() - 1));
 }
 
 void ScanComparison::compareFileRow(const FileReportRow& row)

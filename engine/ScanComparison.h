@@ -87,6 +87,9 @@ private:
         std::uint32_t path = 0; // in m_waitingPaths
     };
     void wait(StepKind kind, std::uint32_t first);
+    // A row that waits: its sizes and path kept, its step queued.
+    WaitingRow& keepRow(StepKind kind, Real sizeThousands, const ExactSum& thousands, const ExactSum& bytes,
+                        std::string_view path);
     std::uint32_t waitingPath(std::string_view path);
     void goOn();
 

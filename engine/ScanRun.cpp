@@ -36,7 +36,7 @@ void TreeWeighScan::RunTreeWeigh()
     // The threshold, in the Over modes only: the entry is in megabytes,
     // nMinSize in thousands of bytes, multiplied in checked 32-bit arithmetic.
     if (m_view.filesOverChecked() || m_view.foldersOverChecked())
-        nMinSize = checked::mul(thresholdTextToInt(m_view.fileSizeText()), 1000);
+        nMinSize = thresholdTextToThousands(m_view.fileSizeText());
 
     // Clear the level table.
     for (int i = TLevelTable::kFirst; i <= TLevelTable::kLast; ++i)

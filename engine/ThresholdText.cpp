@@ -1,5 +1,7 @@
 #include "ThresholdText.h"
 
+#include "CheckedArithmetic.h"
+
 #include <charconv>
 
 std::int32_t thresholdTextToInt(const QString& text)
@@ -54,4 +56,9 @@ std::int32_t thresholdTextToInt(const QString& text)
     if (value > INT32_MAX || value < INT32_MIN)
         return 0;
     return static_cast<std::int32_t>(value);
+}
+
+std::int32_t thresholdTextToThousands(const QString& text)
+{
+    return checked::mul(thresholdTextToInt(text), 1000);
 }

@@ -9,3 +9,7 @@
 // digits after "$", "x", "X", "0x" or "0X" (two's complement), and nothing
 // after them. Any other text gives 0, never an error.
 std::int32_t thresholdTextToInt(const QString& text);
+
+// The same as the walk's threshold: thousands of bytes, multiplied in
+// checked 32-bit arithmetic (EIntOverflow where it does not fit).
+std::int32_t thresholdTextToThousands(const QString& text);

@@ -2,7 +2,6 @@
 
 #include "AnchorLayout.h"
 #include "BackgroundScanOutput.h"
-#include "CheckedArithmetic.h"
 #include "ControlNames.h"
 #include "OptionsMenu.h"
 #include "OuterGeometry.h"
@@ -485,7 +484,7 @@ void TForm_Treeweigh::compareWithScan(const QString& file)
         if (filesOverChecked() || foldersOverChecked()) {
             // A size the run cannot read ends the run itself, with its own error.
             try {
-                request.threshold = double(checked::mul(thresholdTextToInt(fileSizeText()), 1000));
+                request.threshold = double(thresholdTextToThousands(fileSizeText()));
             } catch (const std::exception&) {
             }
         }

@@ -67,17 +67,17 @@ def make_fixture(parent):
     """Writes the subtrees; returns per subtree what the walk must count
     with the --exclude pattern: (size_B, size_kB, files, folders)."""
     expected = {}
-    for host, spec in FIXTURE.items():
+    for host, layout in FIXTURE.items():
         root = os.path.join(os.fsencode(parent), host.encode())
         folders = set()
         size_b = size_kb = files = 0
-        for name, size in spec["files"].items():
+        for name, size in layout["files"].items():
             path = os.path.join(root, name)
             os.makedirs(os.path.dirname(path), exist_ok=True)
             folders.update(parents_of(name))
             if isinstance(size, bytes):
                 os.link(os.path.join(root, size), path)
-                size = spec["files"][size]
+                size = layout["files"][size]
             elif size < 10_000:
                 with open(path, "wb") as f:
                     f.write(b"t" * size)
@@ -88,7 +88,7 @@ def make_fixture(parent):
                 size_b += size
                 size_kb += size // 1000
                 files += 1
-        for name in spec["empty"]:
+        for name in layout["empty"]:
             os.makedirs(os.path.join(root, name), exist_ok=True)
             folders.update(parents_of(name + b"/x"))
         expected[host] = (size_b, size_kb, files, len(folders))

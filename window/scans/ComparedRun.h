@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ComparedHtmlReportFormat.h"
-#include "ComparisonBaseline.h"
+#include "BaselineReading.h"
 #include "ScanComparison.h"
 
 #include <QCoreApplication>

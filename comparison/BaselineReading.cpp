@@ -1,4 +1,4 @@
-#include "ComparisonBaseline.h"
+#include "BaselineReading.h"
 
 #include "LevelTable.h"
 #include "NcduJsonReader.h"
