@@ -247,11 +247,13 @@ int run(int argc, char* argv[], bool& walkBegun)
         startDevice = st.st_dev;
     }
 
-    // --compare: the saved scan is read whole before the walk, as the run
-    // will walk it; a list of grown subtrees walks every folder, its rows
-    // coming from the comparison.
+    // --compare: the saved scan is opened and checked before the walk, and
+    // read as the run will walk it on a thread of its own while the walk
+    // goes; a list of grown subtrees walks every folder, its rows coming from
+    // the comparison.
     std::optional<BaselineReading> comparison;
     std::optional<Real> comparisonThreshold;
+    bool topLevelTotals = false; // rows of top-level subfolders give their subtrees
     if (!options.compareScan.isEmpty()) {
         if (options.mode != CommandLineOptions::Mode::All) {
             // A size out of range ends the run itself, with its own error.
@@ -262,6 +264,7 @@ int run(int argc, char* argv[], bool& walkBegun)
         }
         if (options.mode == CommandLineOptions::Mode::GrownOver)
             options.topLevelOnly = false;
+        topLevelTotals = options.topLevelOnly && options.mode != CommandLineOptions::Mode::FilesOver;
         ComparisonRequest request;
         request.scanFile = options.compareScan.toStdString();
         request.folder = options.folder.toStdString();
@@ -272,7 +275,7 @@ int run(int argc, char* argv[], bool& walkBegun)
             : options.mode == CommandLineOptions::Mode::GrownOver          ? ComparisonRequest::Rows::Grown
                                                                            : ComparisonRequest::Rows::Folders;
         request.threshold = comparisonThreshold;
-        request.topLevelTotals = options.topLevelOnly && options.mode != CommandLineOptions::Mode::FilesOver;
+        request.topLevelTotals = topLevelTotals;
         try {
             comparison.emplace(std::move(request));
         } catch (const BaselineReading::ComparisonRefused& refusal) {
@@ -348,7 +351,6 @@ int run(int argc, char* argv[], bool& walkBegun)
             formats.push_back(&*jsonRecords);
         else
             formats.push_back(&comparedHtml.emplace(document, numberFormat, stripe));
-        const bool topLevelTotals = options.topLevelOnly && options.mode != CommandLineOptions::Mode::FilesOver;
         compared.emplace(*comparison, std::move(formats), comparison->scan(),
                          ScanComparison::Settings{topLevelTotals, comparisonThreshold});
         scan.setReportFormats({&*compared});
