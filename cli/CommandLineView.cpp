@@ -29,7 +29,7 @@ void CommandLineView::processPendingEvents()
 {
     if (!m_aborted && m_abortRequested && m_abortRequested()) {
         m_aborted = true;
-        m_curDir.clear();
+        setCurDirCaption(QString());
         if (m_onAbort)
             m_onAbort();
     }
@@ -48,10 +48,14 @@ void CommandLineView::processPendingEvents()
         columns = size.ws_col;
     // Before the first roll-up sets them, the labels hold nothing: nothing
     // has been counted yet.
-    const auto shown = [](const QString& label, const QString& none) { return label.isEmpty() ? none : label; };
+    const auto shown = [this](const ProgressLabel& label, const QString& none) {
+        const QString text = label.isSet() ? label.text(m_numberFormat) : QString();
+        return text.isEmpty() ? none : text;
+    };
+    const QString curDir = m_curDirIsBytes ? Utf8Text::decode(m_curDirBytes) : m_curDir;
     QString line = QStringLiteral("%1 folders, %2 files, %3 MB  %4")
                        .arg(shown(m_numDirs, m_noCount), shown(m_numFiles, m_noCount), shown(m_totSize, m_noSize),
-                            m_curDir);
+                            curDir);
     line = StderrText::visible(line);
     if (line.size() >= columns)
         line = line.left(columns - 2) + QChar(0x2026);
@@ -80,7 +84,8 @@ void CommandLineView::writeUnreadableSummary()
 
 QString CommandLineView::totalsLine() const
 {
-    return QStringLiteral("Folders: %1, Files: %2, Total MB: %3").arg(m_numDirs, m_numFiles, m_totSize);
+    return QStringLiteral("Folders: %1, Files: %2, Total MB: %3")
+        .arg(m_numDirs.text(m_numberFormat), m_numFiles.text(m_numberFormat), m_totSize.text(m_numberFormat));
 }
 
 void CommandLineView::clearProgress()

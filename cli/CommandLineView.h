@@ -2,12 +2,15 @@
 
 #include "CommandLineOptions.h"
 #include "NumberFormat.h"
+#include "ProgressLabel.h"
 #include "ScanView.h"
 #include "Utf8Text.h"
 
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <string>
+#include <string_view>
 
 // The window's controls, held in memory for a run without a window. While
 // stderr is a terminal, the events points show a one-line progress display.
@@ -39,10 +42,26 @@ public:
     void showProgressPanels() override {}
     void setStartAndCloseVisible(bool) override {}
     void setAbortVisible(bool) override {}
-    void setCurDirCaption(const QString& text) override { m_curDir = text; }
-    void setNumFilesCaption(const QString& text) override { m_numFiles = text; }
-    void setNumDirsCaption(const QString& text) override { m_numDirs = text; }
-    void setTotSizeCaption(const QString& text) override { m_totSize = text; }
+    void setCurDirCaption(const QString& text) override
+    {
+        m_curDir = text;
+        m_curDirBytes.clear();
+        m_curDirIsBytes = false;
+    }
+    void setNumFilesCaption(const QString& text) override { m_numFiles.setText(text); }
+    void setNumDirsCaption(const QString& text) override { m_numDirs.setText(text); }
+    void setTotSizeCaption(const QString& text) override { m_totSize.setText(text); }
+
+    // The display is drawn at most ten times a second: its texts are made then.
+    bool showsProgressNowAndThen() const override { return true; }
+    void setCurDirBytes(std::string_view relativePath) override
+    {
+        m_curDirBytes.assign(relativePath);
+        m_curDirIsBytes = true;
+    }
+    void setNumFilesFigure(double files) override { m_numFiles.setFigure(files); }
+    void setNumDirsFigure(double folders) override { m_numDirs.setFigure(folders); }
+    void setTotSizeFigure(double megabytes) override { m_totSize.setFigure(megabytes); }
 
     void processPendingEvents() override;
 
@@ -76,8 +95,11 @@ private:
     const QString m_noCount;
     const QString m_noSize;
 
+    // The current folder: a text, or the bytes of its relative path.
     QString m_curDir;
-    QString m_numFiles;
-    QString m_numDirs;
-    QString m_totSize;
+    std::string m_curDirBytes;
+    bool m_curDirIsBytes = false;
+    ProgressLabel m_numFiles{0};
+    ProgressLabel m_numDirs{0};
+    ProgressLabel m_totSize{3};
 };

@@ -9,35 +9,32 @@
 #include "Utf8Text.h"
 
 
-namespace {
-
-// The path text of a subfolder: its parent's, its name and a closing slash.
-QString subfolderPath(const QString& parent, QStringView name)
+QString TreeWeighScan::relativePath(std::string_view name)
 {
-    QString path;
-    path.reserve(parent.size() + name.size() + 1);
-    path += parent;
-    path += name;
-    path += QLatin1Char('/');
-    return path;
+    // The bytes decoded at once: a slash ends any sequence that is not
+    // UTF-8, so this is the text of each name decoded on its own.
+    if (name.empty())
+        return Utf8Text::decode(m_relativeBytes);
+    m_filePathBytes.assign(m_relativeBytes);
+    m_filePathBytes += name;
+    return Utf8Text::decode(m_filePathBytes);
 }
 
-} // namespace
-
-QString TreeWeighScan::relativePath(const QString& path, QStringView name) const
+void TreeWeighScan::showCurrentFolder()
 {
-    // "." and the path from the start path's closing slash on: "./Docs/",
-    // then the name of an entry in it, if any: "./Docs/a.txt".
-    const QStringView fromBase = QStringView(path).mid(nBaseLen - 1);
-    QString text;
-    text.reserve(1 + fromBase.size() + name.size());
-    text += QLatin1Char('.');
-    text += fromBase;
-    text += name;
-    return text;
+    if (m_progressNowAndThen)
+        m_view.setCurDirBytes(m_relativeBytes);
+    else
+        m_view.setCurDirCaption(relativePath());
 }
 
-Real TreeWeighScan::SubTreeWeigh(const QString& cStartFrom, FolderSource& source, OpenFolder* parent)
+void TreeWeighScan::processEvents()
+{
+    m_view.processPendingEvents();
+    m_switches = ViewSwitches::of(m_view);
+}
+
+Real TreeWeighScan::SubTreeWeigh(FolderSource& source, OpenFolder* parent)
 {
     // One level deeper; L is this folder's level.
     nLevel = checked::add(nLevel, 1);
@@ -47,8 +44,8 @@ Real TreeWeighScan::SubTreeWeigh(const QString& cStartFrom, FolderSource& source
     ExactSum exactOwnBytes;
 
     // Show the folder being read.
-    m_view.setCurDirCaption(relativePath(cStartFrom));
-    m_view.processPendingEvents();
+    showCurrentFolder();
+    processEvents();
 
     // List every entry; Abort ends the listing before its next entry.
     const std::unique_ptr<OpenFolder> listing =
@@ -61,7 +58,7 @@ Real TreeWeighScan::SubTreeWeigh(const QString& cStartFrom, FolderSource& source
         const Real k = static_cast<Real>(thousands);
         const ExactSum exactK(static_cast<std::uint64_t>(thousands));
         const ExactSum exactBytes(static_cast<std::uint64_t>(bytes));
-        if (!m_view.filesOverChecked() || k > nMinSize) {
+        if (!m_switches.filesOver || k > nMinSize) {
             nOwnSum += k;
             exactOwnSum += exactK;
             exactOwnBytes += exactBytes;
@@ -71,37 +68,34 @@ Real TreeWeighScan::SubTreeWeigh(const QString& cStartFrom, FolderSource& source
         if (entry.isDotOrDotDot())
             continue;
         if (entry.statError != 0)
-            m_view.reportUnreadable(relativePath(cStartFrom, Utf8Text::decode(entry.name)), entry.statError);
+            m_view.reportUnreadable(relativePath(entry.name), entry.statError);
 
         if (entry.isFolder) {
             // A folder: counted, and walked when cascading.
             aLevels[L].nFolders += 1;
             nTotDirs += 1;
-            if (m_view.subDirsChecked()) {
-                const QString cChild = subfolderPath(cStartFrom, Utf8Text::decode(entry.name));
+            if (m_switches.subDirs) {
                 const RelativeBytesScope childBytes(m_relativeBytes, entry.name);
-                const Real r = SubTreeWeigh(cChild, source, listing.get());
-                AddToTotal(r, checked::narrow<std::int16_t>(nLevel), cChild);
+                const Real r = SubTreeWeigh(source, listing.get());
+                AddToTotal(r, checked::narrow<std::int16_t>(nLevel));
             }
         } else {
             // A file: always in the level's count; in the run's totals when
             // it is above the threshold of the Files Over mode.
             aLevels[L].nFiles += 1;
-            if (!m_view.filesOverChecked() || k > nMinSize) {
+            if (!m_switches.filesOver || k > nMinSize) {
                 nTotFiles += 1;
-                if (m_view.filesOverChecked()) {
+                if (m_switches.filesOver) {
                     nTotSize += k;
                     exactTotSize += exactK;
                     exactTotBytes += exactBytes;
-                    m_filePathBytes.assign(m_relativeBytes);
-                    m_filePathBytes += entry.name;
+                    QString path = relativePath(entry.name); // leaves the bytes in m_filePathBytes
                     writeRow(&ReportFormat::fileRow,
-                             FileReportRow{k, exactK, relativePath(cStartFrom, Utf8Text::decode(entry.name)),
-                                           m_filePathBytes, exactBytes});
+                             FileReportRow{k, exactK, std::move(path), m_filePathBytes, exactBytes});
                 }
                 if (++m_filesCounted % 1000 == 0) {
                     showFilesLabel();
-                    m_view.processPendingEvents();
+                    processEvents();
                 }
             }
         }
@@ -110,9 +104,9 @@ Real TreeWeighScan::SubTreeWeigh(const QString& cStartFrom, FolderSource& source
     // ends the run rather than leave figures out. (After an abort the rest
     // of the folder is skipped anyway.)
     if (const int error = listing->resourceError(); error != 0 && !bAbort)
-        throw EOutOfResources(relativePath(cStartFrom).toStdString(), error);
+        throw EOutOfResources(relativePath().toStdString(), error);
     if (const int error = listing->readError(); error != 0)
-        m_view.reportUnreadable(relativePath(cStartFrom), error);
+        m_view.reportUnreadable(relativePath(), error);
 
     // The folder is closed when `listing` goes; record the own sum.
     aLevels[L].nSize += nOwnSum;
@@ -122,14 +116,14 @@ Real TreeWeighScan::SubTreeWeigh(const QString& cStartFrom, FolderSource& source
         nMaxLevel = checked::narrow<std::int16_t>(L);
 
     // Debug row.
-    LogDebug(DebugStep::FolderWalked, L, nOwnSum, exactOwnSum, exactOwnBytes, cStartFrom);
+    LogDebug(DebugStep::FolderWalked, L, nOwnSum, exactOwnSum, exactOwnBytes);
 
     // Back to the parent's level.
     nLevel = checked::sub(nLevel, 1);
     return nOwnSum;
 }
 
-void TreeWeighScan::AddToTotal(Real /*nThisSize*/, std::int16_t nThisLevel, const QString& cDirName)
+void TreeWeighScan::AddToTotal(Real /*nThisSize*/, std::int16_t nThisLevel)
 {
     // Every figure of the roll-up comes from the level table, not from the
     // folder's own sum passed in.
@@ -145,27 +139,27 @@ void TreeWeighScan::AddToTotal(Real /*nThisSize*/, std::int16_t nThisLevel, cons
     }
 
     // Debug row, for every roll-up.
-    LogDebug(DebugStep::RolledUp, nThisLevel, S, exactS, exactBytes, cDirName);
+    LogDebug(DebugStep::RolledUp, nThisLevel, S, exactS, exactBytes);
 
     // With top-level totals only, deeper folders pile up in the table.
     // A file list has no folder rows.
-    const bool deeperThanTopLevel = nThisLevel >= 2 && m_view.mainOnlyChecked();
-    if (!deeperThanTopLevel && !m_view.filesOverChecked())
-        writeFolderRowAndClear(S, exactS, exactBytes, nThisLevel, cDirName);
+    const bool deeperThanTopLevel = nThisLevel >= 2 && m_switches.mainOnly;
+    if (!deeperThanTopLevel && !m_switches.filesOver)
+        writeFolderRowAndClear(S, exactS, exactBytes, nThisLevel);
 
     // Every roll-up ends with the labels.
     showTotals();
 }
 
 void TreeWeighScan::writeFolderRowAndClear(Real S, const ExactSum& exactS, const ExactSum& exactBytes,
-                                          std::int16_t nThisLevel, const QString& cDirName)
+                                          std::int16_t nThisLevel)
 {
     // Path and level label: the start folder itself on a top-level-only
     // run's "Main" row.
-    const bool mainLabel = nMaxLevel <= 1 && m_view.mainOnlyChecked();
+    const bool mainLabel = nMaxLevel <= 1 && m_switches.mainOnly;
 
     // The row, unless the Folders Over threshold keeps it out.
-    if (!m_view.foldersOverChecked() || S > nMinSize) {
+    if (!m_switches.foldersOver || S > nMinSize) {
         Real nFiles = 0;
         Real nFolders = 0;
         GetTotSubs(checked::narrow<std::int16_t>(checked::add(nThisLevel, 1)), nFiles, nFolders);
@@ -175,7 +169,7 @@ void TreeWeighScan::writeFolderRowAndClear(Real S, const ExactSum& exactS, const
                                   nMaxLevel > 1 ? nMaxLevel : std::int16_t{1},
                                   nFiles,
                                   nFolders,
-                                  mainLabel ? m_view.startDirectory() : relativePath(cDirName),
+                                  mainLabel ? m_view.startDirectory() : relativePath(),
                                   mainLabel ? std::string_view(m_startDirectoryBytes.constData(),
                                                                std::size_t(m_startDirectoryBytes.size()))
                                             : std::string_view(m_relativeBytes),
@@ -210,16 +204,24 @@ void TreeWeighScan::showTotals()
 {
     // Most roll-ups change one figure or none; the others keep their texts.
     showFilesLabel();
-    m_view.setNumDirsCaption(m_shownDirs.text(m_format, nTotDirs, 0));
-    m_view.setTotSizeCaption(m_shownSize.text(m_format, nTotSize / 1000.0, 3));
+    if (m_progressNowAndThen) {
+        m_view.setNumDirsFigure(nTotDirs);
+        m_view.setTotSizeFigure(nTotSize / 1000.0);
+    } else {
+        m_view.setNumDirsCaption(m_shownDirs.text(m_format, nTotDirs, 0));
+        m_view.setTotSizeCaption(m_shownSize.text(m_format, nTotSize / 1000.0, 3));
+    }
     m_labelTotals.folders = nTotDirs;
     m_labelTotals.sizeThousands = exactTotSize;
     m_labelTotals.sizeBytes = exactTotBytes;
-    m_view.processPendingEvents();
+    processEvents();
 }
 
 void TreeWeighScan::showFilesLabel()
 {
-    m_view.setNumFilesCaption(m_shownFiles.text(m_format, nTotFiles, 0));
+    if (m_progressNowAndThen)
+        m_view.setNumFilesFigure(nTotFiles);
+    else
+        m_view.setNumFilesCaption(m_shownFiles.text(m_format, nTotFiles, 0));
     m_labelTotals.files = nTotFiles;
 }

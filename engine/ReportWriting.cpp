@@ -20,7 +20,7 @@ void TreeWeighScan::beginReport()
     }
     if (m_recorder)
         m_runFormats.push_back(m_recorder);
-    const bool fileList = m_view.filesOverChecked();
+    const bool fileList = m_switches.filesOver;
     for (ReportFormat* format : m_runFormats)
         format->begin(fileList);
 }
@@ -48,8 +48,8 @@ void TreeWeighScan::finishReport(RunEnd end, const QString& error)
 }
 
 void TreeWeighScan::writeDebugRow(DebugStep step, std::int32_t level, Real size, const ExactSum& exactSize,
-                                  const ExactSum& exactBytes, const QString& cDirName)
+                                  const ExactSum& exactBytes)
 {
     writeRow(&ReportFormat::debugRow, DebugReportRow{step, level, nMaxLevel, size, exactSize,
-                                                     relativePath(cDirName), m_relativeBytes, exactBytes});
+                                                     relativePath(), m_relativeBytes, exactBytes});
 }

@@ -30,8 +30,11 @@ void TreeWeighScan::RunTreeWeigh()
     nLevel = 0;
     nMaxLevel = 0;
 
-    // The debug switch holds for the whole run.
+    // The debug switch holds for the whole run; the others are read again
+    // at every event point.
     bDebug = m_view.debugChecked();
+    m_switches = ViewSwitches::of(m_view);
+    m_progressNowAndThen = m_view.showsProgressNowAndThen();
 
     // The threshold, in the Over modes only: the entry is in megabytes,
     // nMinSize in thousands of bytes, multiplied in checked 32-bit arithmetic.
@@ -84,7 +87,7 @@ void TreeWeighScan::GetSubTreeWeighs()
     // The running look, on screen before the walk starts.
     m_view.setStartAndCloseVisible(false);
     m_view.setAbortVisible(true);
-    m_view.processPendingEvents();
+    processEvents();
 
     // The start path always ends with a slash; the root already does.
     // The folder is opened by its bytes, the text is what is shown.
@@ -119,7 +122,7 @@ void TreeWeighScan::GetSubTreeWeighs()
             return std::make_unique<DirectFolderSource>(walkRules);
         };
         const std::unique_ptr<FolderSource> source = m_sourceWrapper ? m_sourceWrapper(disk, walkRules) : disk();
-        size = SubTreeWeigh(cStartPath, *source, nullptr);
+        size = SubTreeWeigh(*source, nullptr);
         m_sizing.clear();
     } catch (const std::bad_alloc&) {
         m_sizing.clear();
@@ -127,7 +130,7 @@ void TreeWeighScan::GetSubTreeWeighs()
     }
 
     // Roll the start folder up last.
-    AddToTotal(size, checked::narrow<std::int16_t>(nLevel), cStartPath);
+    AddToTotal(size, checked::narrow<std::int16_t>(nLevel));
 
     // The end text of the current-folder strip.
     m_view.setCurDirCaption(cStartPath + QLatin1String("..."));

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QString>
 
+#include <string_view>
+
 class ReportDocument;
 
 // What a scan run reads from and writes to the window's controls. The engine
@@ -35,6 +37,17 @@ public:
     virtual void setTotSizeCaption(const QString& text) = 0;  // L_TotSize
 
     virtual void processPendingEvents() = 0;
+
+    // Whether the view shows the progress only now and then (a terminal's
+    // line, redrawn a few times a second) rather than at every event point.
+    // Such a view is given the current folder as its relative path's bytes
+    // and the labels as figures, and makes their texts only when it draws;
+    // any other view gets the captions' texts above. Asked once a run.
+    virtual bool showsProgressNowAndThen() const { return false; }
+    virtual void setCurDirBytes(std::string_view /*relativePath*/) {} // "./Docs/"
+    virtual void setNumFilesFigure(double /*files*/) {}
+    virtual void setNumDirsFigure(double /*folders*/) {}
+    virtual void setTotSizeFigure(double /*megabytes*/) {}
 
     // A folder that could not be opened or listed, or an entry that could not
     // be sized, by its path as the report writes it ("./x/", "./x/f") and the

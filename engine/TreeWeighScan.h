@@ -8,6 +8,7 @@
 #include "ReportFormat.h"
 #include "ScanState.h"
 #include "ShownFigure.h"
+#include "ViewSwitches.h"
 #include "WalkOptions.h"
 
 #include <QByteArray>
@@ -81,17 +82,19 @@ public:
 
     void GetSubTreeWeighs();
     // Walks one folder: the start folder when `parent` is null, else the
-    // subfolder `parent` listed last.
-    Real SubTreeWeigh(const QString& cStartFrom, FolderSource& source, OpenFolder* parent);
-    void AddToTotal(Real nThisSize, std::int16_t nThisLevel, const QString& cDirName);
+    // subfolder `parent` listed last. The folder's path is the walk's
+    // relative path bytes, its text made only where something shows it.
+    Real SubTreeWeigh(FolderSource& source, OpenFolder* parent);
+    // Rolls up the folder the relative path names.
+    void AddToTotal(Real nThisSize, std::int16_t nThisLevel);
     void GetTotSubs(std::int16_t nThisLevel, Real& nFiles, Real& nFolders);
     // A debug row when the run's debug switch is on; the walk pays nothing
     // for it otherwise.
     void LogDebug(DebugStep step, std::int32_t level, Real size, const ExactSum& exactSize,
-                  const ExactSum& exactBytes, const QString& cDirName)
+                  const ExactSum& exactBytes)
     {
         if (bDebug)
-            writeDebugRow(step, level, size, exactSize, exactBytes, cDirName);
+            writeDebugRow(step, level, size, exactSize, exactBytes);
     }
 
 private:
@@ -99,20 +102,27 @@ private:
     void beginReport();
     void finishReport(RunEnd end, const QString& error = {});
     void writeDebugRow(DebugStep step, std::int32_t level, Real size, const ExactSum& exactSize,
-                       const ExactSum& exactBytes, const QString& cDirName);
+                       const ExactSum& exactBytes);
     template <typename Row>
     void writeRow(void (ReportFormat::*write)(const Row&), const Row& row)
     {
         for (ReportFormat* format : m_runFormats)
             (format->*write)(row);
     }
-    QString relativePath(const QString& path, QStringView name = {}) const;
+    // The text of the current folder's relative path ("./Docs/"), or of
+    // an entry's in it ("./Docs/a.txt").
+    QString relativePath(std::string_view name = {});
     void writeFolderRowAndClear(Real nRollUpSize, const ExactSum& exactRollUpSize, const ExactSum& exactRollUpBytes,
-                                std::int16_t nThisLevel, const QString& cDirName);
+                                std::int16_t nThisLevel);
+    void showCurrentFolder();
     void showTotals();
     void showFilesLabel();
+    // An event point: pending events run, then the switches are read again.
+    void processEvents();
 
     ScanView& m_view;
+    ViewSwitches m_switches;         // as the view had them at the last event point
+    bool m_progressNowAndThen = false; // this run's view makes its progress texts itself
     const NumberFormat m_format;
     bool m_lookAheadEnabled = true;
     LookAheadTuning m_lookAheadTuning;
