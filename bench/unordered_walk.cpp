@@ -43,11 +43,13 @@ public:
         return m_folders.size() < 8;
     }
     // The next folder, or -1 once there is none and none is being listed.
-    int take()
+    // `finishedOne`: this thread is done with the folder it took last (a
+    // thread's first take finishes none, or it would end another's share).
+    int take(bool finishedOne)
     {
         std::unique_lock lock(m_mutex);
-        if (m_busy > 0)
-            --m_busy; // the one this thread was listing
+        if (finishedOne)
+            --m_busy;
         m_ready.wait(lock, [this] { return !m_folders.empty() || m_busy == 0; });
         if (m_folders.empty()) {
             m_ready.notify_all();
@@ -112,7 +114,7 @@ void listFolder(int fd, FolderStack& stack, Counts& counts, std::vector<char>& b
 void listFolders(FolderStack& stack, Counts& counts)
 {
     std::vector<char> buffer(1 << 16);
-    for (int fd; (fd = stack.take()) >= 0;)
+    for (int fd = stack.take(false); fd >= 0; fd = stack.take(true))
         listFolder(fd, stack, counts, buffer);
 }
 
