@@ -17,6 +17,7 @@ public:
     void write(const QString& text) override;
     void write(std::string_view bytes) override;
     void close() override;
+    ReportByteStream* utf8Stream() override { return this; }
 
 private:
     void check();

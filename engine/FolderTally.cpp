@@ -89,9 +89,11 @@ Real TreeWeighScan::SubTreeWeigh(FolderSource& source, OpenFolder* parent)
                     nTotSize += k;
                     exactTotSize += exactK;
                     exactTotBytes += exactBytes;
-                    QString path = relativePath(entry.name); // leaves the bytes in m_filePathBytes
+                    m_filePathBytes.assign(m_relativeBytes);
+                    m_filePathBytes += entry.name;
                     writeRow(&ReportFormat::fileRow,
-                             FileReportRow{k, exactK, std::move(path), m_filePathBytes, exactBytes});
+                             FileReportRow{k, exactK, m_rowsNeedPathTexts ? Utf8Text::decode(m_filePathBytes) : QString(),
+                                           m_filePathBytes, exactBytes});
                 }
                 if (++m_filesCounted % 1000 == 0) {
                     showFilesLabel();
@@ -169,7 +171,9 @@ void TreeWeighScan::writeFolderRowAndClear(Real S, const ExactSum& exactS, const
                                   nMaxLevel > 1 ? nMaxLevel : std::int16_t{1},
                                   nFiles,
                                   nFolders,
-                                  mainLabel ? m_view.startDirectory() : relativePath(),
+                                  mainLabel ? m_view.startDirectory()
+                                  : m_rowsNeedPathTexts ? relativePath()
+                                                        : QString(),
                                   mainLabel ? std::string_view(m_startDirectoryBytes.constData(),
                                                                std::size_t(m_startDirectoryBytes.size()))
                                             : std::string_view(m_relativeBytes),

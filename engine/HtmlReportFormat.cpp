@@ -2,12 +2,15 @@
 
 #include "RecordedReport.h"
 #include "ReportDocument.h"
+#include "ReportByteStream.h"
 #include "ReportTexts.h"
+#include "Utf8Text.h"
 
 #include <charconv>
 
 HtmlReportFormat::HtmlReportFormat(ReportDocument& document, NumberFormat numberFormat, QString& stripe)
     : m_document(document)
+    , m_utf8(document.utf8Stream())
     , m_format(std::move(numberFormat))
     , m_stripe(stripe)
 {
@@ -49,18 +52,41 @@ void HtmlReportFormat::appendRow(QString& out, const NumberFormat& format, const
     }
 }
 
+bool HtmlReportFormat::writesAsUtf8(std::string_view pathBytes) const
+{
+    return m_utf8 && Utf8Text::isValid(pathBytes);
+}
+
 void HtmlReportFormat::fileRow(const FileReportRow& row)
 {
-    m_row.resize(0); // keeps the buffer
-    appendRow(m_row, m_format, recordedValuesOf(row), row.path, {});
+    if (row.path.isNull() && writesAsUtf8(row.pathBytes)) {
+        m_rowBytes.resize(0); // keeps the buffer
+        ReportTexts::appendFileRowUtf8(m_rowBytes, m_format, row.sizeThousands, row.pathBytes);
+        m_utf8->write(m_rowBytes);
+        return;
+    }
+    m_row.resize(0);
+    appendRow(m_row, m_format, recordedValuesOf(row), row.path.isNull() ? Utf8Text::decode(row.pathBytes) : row.path,
+              {});
     m_document.writeRow(m_row);
 }
 
 void HtmlReportFormat::folderRow(const FolderReportRow& row)
 {
     m_stripe = m_stripe.isEmpty() ? ReportTexts::altClass() : QString();
+    if (row.path.isNull() && !row.mainLabel && writesAsUtf8(row.pathBytes)) {
+        char digits[16];
+        const auto [digitsEnd, error] = std::to_chars(digits, digits + sizeof digits, row.level);
+        m_rowBytes.resize(0);
+        ReportTexts::appendFolderRowUtf8(m_rowBytes, m_format, !m_stripe.isEmpty(), row.sizeThousands,
+                                         std::string_view(digits, error == std::errc{} ? digitsEnd : digits),
+                                         row.files, row.folders, row.pathBytes);
+        m_utf8->write(m_rowBytes);
+        return;
+    }
     m_row.resize(0);
-    appendRow(m_row, m_format, recordedValuesOf(row), row.path, m_stripe);
+    appendRow(m_row, m_format, recordedValuesOf(row), row.path.isNull() ? Utf8Text::decode(row.pathBytes) : row.path,
+              m_stripe);
     m_document.writeRow(m_row);
 }
 

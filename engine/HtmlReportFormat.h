@@ -3,6 +3,10 @@
 #include "NumberFormat.h"
 #include "ReportFormat.h"
 
+#include <string>
+#include <string_view>
+
+class ReportByteStream;
 class ReportDocument;
 struct RecordedRow;
 
@@ -21,6 +25,8 @@ public:
     void debugRow(const DebugReportRow& row) override;
     // An error leaves the document as far as it was written.
     void finish(const ReportTotals& totals) override;
+    // A row's text is made from its bytes where the walk gives none.
+    bool needsPathTexts() const override { return false; }
 
     // The markup of one row as the report writes it, appended to `out`:
     // `path` is the text the row shows, `stripe` the attribute of a folder
@@ -29,8 +35,14 @@ public:
                           QStringView stripe);
 
 private:
+    // Whether a row whose path the walk gave as bytes alone can go to the
+    // document as UTF-8 straight from them.
+    bool writesAsUtf8(std::string_view pathBytes) const;
+
     ReportDocument& m_document;
+    ReportByteStream* const m_utf8; // the document's UTF-8 stream, if it is one
     const NumberFormat m_format;
     QString& m_stripe;
     QString m_row; // each row is built here, in a buffer kept from row to row
+    std::string m_rowBytes; // or here, as UTF-8
 };

@@ -26,4 +26,9 @@ public:
     virtual void compareWith(const ComparedScan& /*scan*/) {}
     virtual void goneRow(const GoneReportRow& /*row*/) {}
     virtual void grownRow(const GrownReportRow& /*row*/) {}
+    // Whether the format reads the texts of the walk's file and folder rows.
+    // Where no format of a run does, those rows carry their path as bytes
+    // alone (a null text; the "Main" row always has its text), and a format
+    // makes the text from the bytes where it needs one.
+    virtual bool needsPathTexts() const { return true; }
 };

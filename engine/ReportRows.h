@@ -17,7 +17,9 @@
 // bytes, nothing dropped.
 // Paths come twice too: as the text the window shows (names decoded from
 // UTF-8, invalid bytes as U+FFFD) and as the bytes the file system gave, so
-// that a format can keep names that are not UTF-8.
+// that a format can keep names that are not UTF-8. The walk's file and
+// folder rows leave the text null where no format asks for it
+// (ReportFormat::needsPathTexts); it is then the bytes decoded.
 
 // With a run compared to a saved scan: the figures the row's path had in
 // the scan, or that it had none (the row is new).

@@ -1,6 +1,7 @@
 #include "ReportTexts.h"
 
 #include "NumberFormat.h"
+#include "Utf8Text.h"
 
 namespace ReportTexts {
 
@@ -164,6 +165,64 @@ void appendFolderRow(QString& out, const NumberFormat& fmt, QStringView altClass
         if (bold)
             row += u"</b>";
     });
+}
+
+namespace {
+
+// `path` escaped as appendEscapedHtml() escapes its text, padded as
+// padRight50From() pads it: by the UTF-16 units of the escaped text.
+void appendEscapedPaddedUtf8(std::string& out, std::string_view path)
+{
+    std::size_t added = 0; // units the references add to the text's own
+    std::size_t runStart = 0;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const char c = path[i];
+        if (c != '&' && c != '<' && c != '>')
+            continue;
+        out.append(path.substr(runStart, i - runStart));
+        out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : "&gt;";
+        added += c == '&' ? 4 : 3;
+        runStart = i + 1;
+    }
+    out.append(path.substr(runStart));
+    const std::size_t length = Utf8Text::utf16Length(path) + added;
+    if (length < 50)
+        out.append(50 - length, ' ');
+}
+
+} // namespace
+
+void appendFileRowUtf8(std::string& out, const NumberFormat& fmt, double sizeThousands,
+                       std::string_view relativePath)
+{
+    // Blanks and controls are single bytes in UTF-8: trimmed as the text's units are.
+    std::size_t first = 0;
+    std::size_t last = relativePath.size();
+    while (first < last && static_cast<unsigned char>(relativePath[first]) <= 32)
+        ++first;
+    while (last > first && static_cast<unsigned char>(relativePath[last - 1]) <= 32)
+        --last;
+    out += "  <tr><td class=\"File\">";
+    fmt.appendThousandthsUtf8(out, sizeThousands, 12);
+    out += " </td><td> ";
+    appendEscapedPaddedUtf8(out, relativePath.substr(first, last - first));
+    out += "</td></tr>\r\n";
+}
+
+void appendFolderRowUtf8(std::string& out, const NumberFormat& fmt, bool striped, double sizeThousands,
+                         std::string_view levelLabel, double files, double folders, std::string_view path)
+{
+    out += striped ? "  <tr  class=\"Alt\"><td class=\"Num\">" : "  <tr ><td class=\"Num\">";
+    fmt.appendThousandthsUtf8(out, sizeThousands, 12);
+    out += "</td><td class=\"Lvl\">";
+    out += levelLabel;
+    out += "</td><td class=\"Lvl\">";
+    fmt.appendUtf8(out, files, 0);
+    out += "</td><td class=\"Lvl\">";
+    fmt.appendUtf8(out, folders, 0);
+    out += "</td><td> ";
+    appendEscapedPaddedUtf8(out, path);
+    out += "</td></tr>\r\n";
 }
 
 QString debugRow(const QString& cProc, const QString& cLog)

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <string>
+#include <string_view>
+
 class NumberFormat;
 
 // The texts of the report document: head, table headers, rows and footer.
@@ -40,6 +43,14 @@ QString debugRow(const QString& cProc, const QString& cLog);
 void appendFileRow(QString& out, const NumberFormat& fmt, double sizeMb, QStringView relativePath);
 void appendFolderRow(QString& out, const NumberFormat& fmt, QStringView altClass, double sizeMb,
                      QLatin1StringView levelLabel, double files, double folders, QStringView path, bool bold);
+
+// The same rows as UTF-8, byte for byte the UTF-8 of those above, for a
+// path given as valid UTF-8 (Utf8Text::isValid); the size in thousands of
+// bytes, shown in megabytes. A folder row here is never the "Main" row.
+void appendFileRowUtf8(std::string& out, const NumberFormat& fmt, double sizeThousands,
+                       std::string_view relativePath);
+void appendFolderRowUtf8(std::string& out, const NumberFormat& fmt, bool striped, double sizeThousands,
+                         std::string_view levelLabel, double files, double folders, std::string_view path);
 
 // "Level: %d, Max: %d, Size: %12n - %s"
 QString debugLevelText(const NumberFormat& fmt, int level, int maxLevel, double size,

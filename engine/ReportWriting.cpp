@@ -4,6 +4,8 @@
 
 #include "ScanView.h"
 
+#include <algorithm>
+
 void TreeWeighScan::obtainReportDocument()
 {
     // The pane always holds a document that can be cleared, written and
@@ -20,6 +22,8 @@ void TreeWeighScan::beginReport()
     }
     if (m_recorder)
         m_runFormats.push_back(m_recorder);
+    m_rowsNeedPathTexts = std::any_of(m_runFormats.begin(), m_runFormats.end(),
+                                      [](const ReportFormat* format) { return format->needsPathTexts(); });
     const bool fileList = m_switches.filesOver;
     for (ReportFormat* format : m_runFormats)
         format->begin(fileList);

@@ -142,6 +142,7 @@ private:
     std::optional<HtmlReportFormat> m_html;
     ReportFormat* m_recorder = nullptr;
     std::vector<ReportFormat*> m_runFormats; // where this run's rows go
+    bool m_rowsNeedPathTexts = true; // some format of the run reads the rows' path texts
     // The texts of the count and size labels, made again only when a figure changes.
     ShownFigure m_shownFiles;
     ShownFigure m_shownDirs;

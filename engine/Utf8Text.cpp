@@ -2,6 +2,9 @@
 
 #include <QStringDecoder>
 
+#include <cstdint>
+#include <cstring>
+
 namespace Utf8Text {
 
 QString decode(std::string_view bytes)
@@ -47,6 +50,70 @@ void assign(std::string& out, QStringView text)
     // resize() to less keeps the room already there.
     out.resize(std::size_t(text.size()) * 3);
     out.resize(std::size_t(encode(text, out.data()) - out.data()));
+}
+
+bool isValid(std::string_view bytes)
+{
+    const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = at + bytes.size();
+    const auto continuation = [](unsigned char byte) { return (byte & 0xc0) == 0x80; };
+    while (at < end) {
+        // Runs of ASCII, the most of most names, eight bytes at a time.
+        while (end - at >= 8) {
+            std::uint64_t eight;
+            std::memcpy(&eight, at, sizeof eight);
+            if ((eight & 0x8080808080808080ULL) != 0)
+                break;
+            at += 8;
+        }
+        if (at == end)
+            break;
+        const unsigned char lead = *at;
+        if (lead < 0x80) {
+            ++at;
+            continue;
+        }
+        std::ptrdiff_t length = 0;
+        unsigned char secondLow = 0x80, secondHigh = 0xbf; // what the byte after the lead may be
+        if (lead >= 0xc2 && lead <= 0xdf) {
+            length = 2;
+        } else if (lead >= 0xe0 && lead <= 0xef) {
+            length = 3;
+            if (lead == 0xe0)
+                secondLow = 0xa0; // no overlong form
+            else if (lead == 0xed)
+                secondHigh = 0x9f; // no surrogate
+        } else if (lead >= 0xf0 && lead <= 0xf4) {
+            length = 4;
+            if (lead == 0xf0)
+                secondLow = 0x90; // no overlong form
+            else if (lead == 0xf4)
+                secondHigh = 0x8f; // nothing past U+10FFFF
+        } else {
+            return false;
+        }
+        if (end - at < length || at[1] < secondLow || at[1] > secondHigh)
+            return false;
+        for (std::ptrdiff_t i = 2; i < length; ++i) {
+            if (!continuation(at[i]))
+                return false;
+        }
+        at += length;
+    }
+    return true;
+}
+
+std::size_t utf16Length(std::string_view bytes)
+{
+    // One unit for each character, two for each beyond the BMP (its lead
+    // byte is 0xf0 or above).
+    std::size_t units = 0;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        units += (byte & 0xc0) != 0x80;
+        units += byte >= 0xf0;
+    }
+    return units;
 }
 
 } // namespace Utf8Text

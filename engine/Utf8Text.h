@@ -26,4 +26,14 @@ char* encode(QStringView text, char* out);
 // `text` as the whole content of `out`; `out` keeps its room.
 void assign(std::string& out, QStringView text);
 
+// Whether `bytes` are UTF-8 as the decoder takes them whole: no stray or
+// missing continuation byte, no overlong form, no surrogate, nothing past
+// U+10FFFF. Such bytes are their text's UTF-8 byte for byte, so that a
+// report written as UTF-8 may take them as they are.
+bool isValid(std::string_view bytes);
+
+// The UTF-16 code units of the text of valid UTF-8 `bytes`: what a QString
+// of it counts.
+std::size_t utf16Length(std::string_view bytes);
+
 } // namespace Utf8Text

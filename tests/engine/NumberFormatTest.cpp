@@ -30,6 +30,35 @@ TEST_P(NumberFormatCases, FormatsWithTheGivenSeparators)
     QString row = QStringLiteral("<td>");
     fmt.append(row, c.value, c.decimals, c.width);
     EXPECT_EQ(row.toStdString(), std::string("<td>") + c.expected);
+    // As UTF-8, the width still counted in the text's units.
+    std::string bytes = "<td>";
+    fmt.appendUtf8(bytes, c.value, c.decimals, c.width);
+    EXPECT_EQ(bytes, std::string("<td>") + c.expected);
+}
+
+// Sizes in thousands of bytes, shown in megabytes: the whole number's digits
+// are the double's, and what is no whole number or too large for that is
+// written from the double.
+TEST(NumberFormatThousandths, AreTheDigitsOfTheSizeInMegabytes)
+{
+    const NumberFormat formats[] = {NumberFormat(QStringLiteral(","), QStringLiteral(".")),
+                                    NumberFormat(QStringLiteral("\u202f"), QStringLiteral(",")),
+                                    NumberFormat(QString(), QStringLiteral("."))};
+    const double cases[] = {0, 1, 5, 999, 1000, 1001, 12345, 999999, 1000000, 123456789, 9999999999,
+                            1099511627775.0, 1099511627776.0, 4503599627370495.0, 1e18, 1e300, 1.5, 2.0005};
+    for (const NumberFormat& fmt : formats) {
+        for (const double thousandths : cases) {
+            std::string bytes = "x";
+            fmt.appendThousandthsUtf8(bytes, thousandths, 12);
+            EXPECT_EQ(bytes, "x" + fmt.format(thousandths / 1000.0, 3, 12).toStdString()) << thousandths;
+        }
+        // Every thousandth in a run, and spread over the range below 2^40.
+        for (double thousandths = 0; thousandths < 1099511627776.0; thousandths = thousandths * 1.37 + 1) {
+            std::string bytes;
+            fmt.appendThousandthsUtf8(bytes, thousandths, 12);
+            ASSERT_EQ(bytes, fmt.format(thousandths / 1000.0, 3, 12).toStdString()) << thousandths;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
