@@ -51,7 +51,20 @@ Real TreeWeighScan::SubTreeWeigh(FolderSource& source, OpenFolder* parent)
     const std::unique_ptr<OpenFolder> listing =
         parent ? parent->openSubfolder() : source.openStart(m_startBytes.constData());
     FolderEntry entry;
-    while (!bAbort && listing->next(entry)) {
+    while (!bAbort) {
+        // Files that only add up go in runs, as far as none of them would
+        // show (a progress point, a row of a file list, a hard link counted
+        // once) and the own sum stays exact.
+        if (nOwnSum < static_cast<Real>(FileRun::kMostThousands)) {
+            FileRun run;
+            listing->takeFiles(run, runLimits());
+            if (run.files > 0) {
+                addFileRun(run, L, nOwnSum, exactOwnSum, exactOwnBytes);
+                continue;
+            }
+        }
+        if (!listing->next(entry))
+            break;
         // Size in whole thousands of bytes, before the name is looked at.
         const std::int64_t bytes = m_sizing.bytesOf(entry);
         const std::int64_t thousands = bytes / 1000;
@@ -123,6 +136,37 @@ Real TreeWeighScan::SubTreeWeigh(FolderSource& source, OpenFolder* parent)
     // Back to the parent's level.
     nLevel = checked::sub(nLevel, 1);
     return nOwnSum;
+}
+
+RunLimits TreeWeighScan::runLimits() const
+{
+    RunLimits limits;
+    limits.diskUsage = m_walkOptions.diskUsage;
+    if (m_switches.filesOver)
+        limits.aboveThousands = nMinSize; // the files of the list come singly; no smaller one is counted
+    else
+        limits.files = 1000 - m_filesCounted % 1000; // up to the next progress point
+    return limits;
+}
+
+void TreeWeighScan::addFileRun(const FileRun& run, std::int32_t L, Real& nOwnSum, ExactSum& exactOwnSum,
+                               ExactSum& exactOwnBytes)
+{
+    // What the files would add one by one: below 2^53 the doubles add the
+    // whole numbers exactly, in any grouping.
+    const auto files = static_cast<Real>(run.files);
+    aLevels[L].nFiles += files;
+    if (m_switches.filesOver)
+        return; // files at or below the threshold add to the level's count alone
+    nOwnSum += static_cast<Real>(run.thousands);
+    exactOwnSum += ExactSum(run.thousands);
+    exactOwnBytes += ExactSum(run.bytes);
+    nTotFiles += files;
+    m_filesCounted += run.files;
+    if (m_filesCounted % 1000 == 0) {
+        showFilesLabel();
+        processEvents();
+    }
 }
 
 void TreeWeighScan::AddToTotal(Real /*nThisSize*/, std::int16_t nThisLevel)

@@ -110,19 +110,48 @@ void NumberFormat::appendDigitsUtf8(std::string& out, std::string_view digits, b
         + (point != std::string_view::npos
                ? m_decimal.size() + static_cast<qsizetype>(digits.size() - point - 1)
                : 0);
-    if (size < width)
-        out.append(static_cast<std::size_t>(width - size), ' ');
+    // Made in a buffer of its own, byte by byte (the pieces are a few bytes
+    // each), and appended at once; a figure too long for it goes piece by piece.
+    const std::size_t blanks = size < width ? static_cast<std::size_t>(width - size) : 0;
+    char text[128];
+    const std::size_t room = blanks + (negative ? 1 : 0) + digits.size()
+        + static_cast<std::size_t>(separators) * m_thousandsUtf8.size() + m_decimalUtf8.size();
+    if (room > sizeof text) {
+        out.append(blanks, ' ');
+        if (negative)
+            out += '-';
+        qsizetype group = integerDigits % 3 == 0 ? 3 : integerDigits % 3;
+        for (qsizetype i = 0; i < integerDigits; i += group, group = 3) {
+            if (i > 0)
+                out += m_thousandsUtf8;
+            out.append(digits.substr(static_cast<std::size_t>(i), static_cast<std::size_t>(group)));
+        }
+        if (point != std::string_view::npos) {
+            out += m_decimalUtf8;
+            out.append(digits.substr(point + 1));
+        }
+        return;
+    }
+    char* at = text;
+    for (std::size_t i = 0; i < blanks; ++i)
+        *at++ = ' ';
     if (negative)
-        out += '-';
+        *at++ = '-';
     // The integer digits in groups of three, the first group holding the rest.
-    qsizetype group = integerDigits % 3 == 0 ? 3 : integerDigits % 3;
-    for (qsizetype i = 0; i < integerDigits; i += group, group = 3) {
-        if (i > 0)
-            out += m_thousandsUtf8;
-        out.append(digits.substr(static_cast<std::size_t>(i), static_cast<std::size_t>(group)));
+    qsizetype untilSeparator = integerDigits % 3 == 0 ? 3 : integerDigits % 3;
+    for (qsizetype i = 0; i < integerDigits; ++i) {
+        if (untilSeparator-- == 0) {
+            for (const char c : m_thousandsUtf8)
+                *at++ = c;
+            untilSeparator = 2;
+        }
+        *at++ = digits[static_cast<std::size_t>(i)];
     }
     if (point != std::string_view::npos) {
-        out += m_decimalUtf8;
-        out.append(digits.substr(point + 1));
+        for (const char c : m_decimalUtf8)
+            *at++ = c;
+        for (std::size_t i = point + 1; i < digits.size(); ++i)
+            *at++ = digits[i];
     }
+    out.append(text, static_cast<std::size_t>(at - text));
 }

@@ -3,6 +3,9 @@
 #include "NumberFormat.h"
 #include "Utf8Text.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace ReportTexts {
 
 const QString& head()
@@ -169,20 +172,42 @@ void appendFolderRow(QString& out, const NumberFormat& fmt, QStringView altClass
 
 namespace {
 
+// Whether any of the eight bytes is '&', '<' or '>': a byte equal to one
+// of them leaves a zero byte in the word xor-ed with it.
+bool mayNeedEscaping(std::uint64_t eight)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    const auto hasZeroByte = [](std::uint64_t word) { return ((word - kOnes) & ~word & kHighs) != 0; };
+    return hasZeroByte(eight ^ (kOnes * '&')) || hasZeroByte(eight ^ (kOnes * '<'))
+        || hasZeroByte(eight ^ (kOnes * '>'));
+}
+
 // `path` escaped as appendEscapedHtml() escapes its text, padded as
 // padRight50From() pads it: by the UTF-16 units of the escaped text.
 void appendEscapedPaddedUtf8(std::string& out, std::string_view path)
 {
     std::size_t added = 0; // units the references add to the text's own
     std::size_t runStart = 0;
-    for (std::size_t i = 0; i < path.size(); ++i) {
+    std::size_t i = 0;
+    while (i < path.size()) {
+        // Most names have nothing to escape: skipped eight bytes at a time.
+        if (i + 8 <= path.size()) {
+            std::uint64_t eight;
+            std::memcpy(&eight, path.data() + i, sizeof eight);
+            if (!mayNeedEscaping(eight)) {
+                i += 8;
+                continue;
+            }
+        }
         const char c = path[i];
-        if (c != '&' && c != '<' && c != '>')
-            continue;
-        out.append(path.substr(runStart, i - runStart));
-        out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : "&gt;";
-        added += c == '&' ? 4 : 3;
-        runStart = i + 1;
+        if (c == '&' || c == '<' || c == '>') {
+            out.append(path.substr(runStart, i - runStart));
+            out.append(c == '&' ? std::string_view("&amp;") : c == '<' ? std::string_view("&lt;") : std::string_view("&gt;"));
+            added += c == '&' ? 4 : 3;
+            runStart = i + 1;
+        }
+        ++i;
     }
     out.append(path.substr(runStart));
     const std::size_t length = Utf8Text::utf16Length(path) + added;
@@ -202,27 +227,27 @@ void appendFileRowUtf8(std::string& out, const NumberFormat& fmt, double sizeTho
         ++first;
     while (last > first && static_cast<unsigned char>(relativePath[last - 1]) <= 32)
         --last;
-    out += "  <tr><td class=\"File\">";
+    out.append(std::string_view("  <tr><td class=\"File\">"));
     fmt.appendThousandthsUtf8(out, sizeThousands, 12);
-    out += " </td><td> ";
+    out.append(std::string_view(" </td><td> "));
     appendEscapedPaddedUtf8(out, relativePath.substr(first, last - first));
-    out += "</td></tr>\r\n";
+    out.append(std::string_view("</td></tr>\r\n"));
 }
 
 void appendFolderRowUtf8(std::string& out, const NumberFormat& fmt, bool striped, double sizeThousands,
                          std::string_view levelLabel, double files, double folders, std::string_view path)
 {
-    out += striped ? "  <tr  class=\"Alt\"><td class=\"Num\">" : "  <tr ><td class=\"Num\">";
+    out.append(striped ? std::string_view("  <tr  class=\"Alt\"><td class=\"Num\">") : std::string_view("  <tr ><td class=\"Num\">"));
     fmt.appendThousandthsUtf8(out, sizeThousands, 12);
-    out += "</td><td class=\"Lvl\">";
+    out.append(std::string_view("</td><td class=\"Lvl\">"));
     out += levelLabel;
-    out += "</td><td class=\"Lvl\">";
+    out.append(std::string_view("</td><td class=\"Lvl\">"));
     fmt.appendUtf8(out, files, 0);
-    out += "</td><td class=\"Lvl\">";
+    out.append(std::string_view("</td><td class=\"Lvl\">"));
     fmt.appendUtf8(out, folders, 0);
-    out += "</td><td> ";
+    out.append(std::string_view("</td><td> "));
     appendEscapedPaddedUtf8(out, path);
-    out += "</td></tr>\r\n";
+    out.append(std::string_view("</td></tr>\r\n"));
 }
 
 QString debugRow(const QString& cProc, const QString& cLog)

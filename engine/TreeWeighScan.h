@@ -114,6 +114,11 @@ private:
     QString relativePath(std::string_view name = {});
     void writeFolderRowAndClear(Real nRollUpSize, const ExactSum& exactRollUpSize, const ExactSum& exactRollUpBytes,
                                 std::int16_t nThisLevel);
+    // How far the walk may take files in runs at this point.
+    RunLimits runLimits() const;
+    // A run of files of the folder at level L, added as the walk adds each.
+    void addFileRun(const FileRun& run, std::int32_t L, Real& nOwnSum, ExactSum& exactOwnSum,
+                    ExactSum& exactOwnBytes);
     void showCurrentFolder();
     void showTotals();
     void showFilesLabel();

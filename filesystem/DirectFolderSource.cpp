@@ -20,6 +20,8 @@ public:
         return true;
     }
 
+    void takeFiles(FileRun& run, const RunLimits& limits) override { m_listing.takeFiles(run, limits); }
+
     std::unique_ptr<OpenFolder> openSubfolder() override
     {
         return std::make_unique<DirectlyOpenFolder>(m_listing.subfolder(m_lastName, m_lastInode));

@@ -32,6 +32,18 @@ bool FolderContents::next(FolderEntry& entry)
     return true;
 }
 
+void FolderContents::takeFiles(FileRun& run, const RunLimits& limits)
+{
+    const std::vector<FolderSnapshot::Item>& items = m_snapshot->items;
+    while (m_next < items.size()) {
+        if (!run.add(items[m_next].facts, limits))
+            return;
+        ++m_next;
+    }
+    if (!m_snapshot->complete)
+        m_snapshot->listing.takeFiles(run, limits);
+}
+
 std::unique_ptr<OpenFolder> FolderContents::openSubfolder()
 {
     return std::make_unique<FolderContents>(

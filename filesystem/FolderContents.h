@@ -19,6 +19,7 @@ public:
     ~FolderContents() override;
 
     bool next(FolderEntry& entry) override;
+    void takeFiles(FileRun& run, const RunLimits& limits) override;
     std::unique_ptr<OpenFolder> openSubfolder() override;
     int resourceError() const override { return m_snapshot->listing.resourceError(); }
     int readError() const override { return m_snapshot->listing.readError(); }

@@ -203,17 +203,65 @@ bool FolderListing::stopFor(int error)
 
 bool FolderListing::fill()
 {
-    if (!m_fd.valid() || m_resourceError != 0)
+    if (!m_fd.valid() || m_resourceError != 0 || m_atEnd)
         return false;
     const long read = ::syscall(SYS_getdents64, m_fd.get(), m_buffer.get(), ListingBuffer::kSize);
     if (read <= 0) {
         // The end, or the folder went away while it was read: what was listed
         // so far stands, the rest is not there.
+        m_atEnd = true;
         return stopFor(read < 0 ? errno : 0);
     }
     m_pos = 0;
     m_end = static_cast<std::size_t>(read);
     return true;
+}
+
+// Sizes the entry `name` that its record does not call a folder, into
+// `facts` (which hold the record's inode).
+FolderListing::Sized FolderListing::size(const char* name, EntryFacts& facts)
+{
+    struct stat st; // NOLINT(cppcoreguidelines-pro-type-member-init): fstatat fills it
+    if (::fstatat(m_fd.get(), name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return sizingFailed(errno, facts);
+    if (S_ISDIR(st.st_mode)) {
+        facts.isFolder = true;
+        return Sized::Listed;
+    }
+    if (onAnotherFileSystem(st))
+        return Sized::Skipped;
+    setFileFacts(st, facts);
+    return Sized::Listed;
+}
+
+FolderListing::Sized FolderListing::sizingFailed(int error, EntryFacts& facts)
+{
+    if (error == ENOENT)
+        return Sized::Skipped; // gone since it was listed
+    if (isResourceShortage(error)) {
+        stopFor(error);
+        return Sized::Stopped;
+    }
+    // Listed but not stat-able (a folder readable without search
+    // permission): still an entry, of unknown size.
+    facts.statError = error;
+    return Sized::Listed;
+}
+
+// A file mounted here from another file system, when the walk keeps to
+// one: left out like an excluded entry.
+bool FolderListing::onAnotherFileSystem(const struct stat& st) const
+{
+    return m_rules && m_rules->oneFileSystem && st.st_dev != m_startDevice;
+}
+
+void FolderListing::setFileFacts(const struct stat& st, EntryFacts& facts)
+{
+    facts.size = static_cast<std::int64_t>(st.st_size);
+    facts.diskSize = static_cast<std::int64_t>(st.st_blocks) * 512;
+    facts.linkCount = static_cast<std::uint32_t>(st.st_nlink);
+    facts.device = static_cast<std::uint64_t>(st.st_dev);
+    facts.inode = static_cast<std::uint64_t>(st.st_ino);
 }
 
 bool FolderListing::next(FolderEntry& entry)
@@ -222,10 +270,17 @@ bool FolderListing::next(FolderEntry& entry)
         if (m_pos >= m_end && !fill())
             return false;
         const auto* record = reinterpret_cast<const LinuxDirent64*>(m_buffer.get() + m_pos);
-        m_pos += record->d_reclen;
-        const char* name = m_buffer.get() + m_pos - record->d_reclen + offsetof(LinuxDirent64, d_name);
-
+        const char* name = record->d_name;
         entry.name = std::string_view(name);
+        if (m_held && m_heldAt == m_pos) {
+            // Sized already by takeFiles(), which could not take it.
+            m_held = false;
+            m_pos += record->d_reclen;
+            entry.facts() = m_heldFacts;
+            return true;
+        }
+        m_pos += record->d_reclen;
+
         entry.facts() = {};
         entry.isFolder = record->d_type == DT_DIR;
         entry.inode = record->d_ino;
@@ -237,30 +292,61 @@ bool FolderListing::next(FolderEntry& entry)
             continue;
         if (entry.isFolder)
             return true;
-
-        struct stat st {};
-        if (::fstatat(m_fd.get(), name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (errno == ENOENT)
-                continue; // gone since it was listed
-            if (isResourceShortage(errno))
-                return stopFor(errno);
-            // Listed but not stat-able (a folder readable without search
-            // permission): still an entry, of unknown size.
-            entry.statError = errno;
+        switch (size(name, entry.facts())) {
+        case Sized::Listed:
             return true;
-        }
-        entry.isFolder = S_ISDIR(st.st_mode);
-        // A file mounted here from another file system, when the walk keeps
-        // to one: left out like an excluded entry.
-        if (!entry.isFolder && m_rules && m_rules->oneFileSystem && st.st_dev != m_startDevice)
+        case Sized::Skipped:
             continue;
-        if (!entry.isFolder) {
-            entry.size = static_cast<std::int64_t>(st.st_size);
-            entry.diskSize = static_cast<std::int64_t>(st.st_blocks) * 512;
-            entry.linkCount = static_cast<std::uint32_t>(st.st_nlink);
-            entry.device = static_cast<std::uint64_t>(st.st_dev);
-            entry.inode = static_cast<std::uint64_t>(st.st_ino);
+        case Sized::Stopped:
+            return false;
         }
-        return true;
+    }
+}
+
+void FolderListing::takeFiles(FileRun& run, const RunLimits& limits)
+{
+    for (;;) {
+        if (m_pos >= m_end && !fill())
+            return;
+        const auto* record = reinterpret_cast<const LinuxDirent64*>(m_buffer.get() + m_pos);
+        // A folder, an entry of unknown kind (and "." and ".."), or one
+        // sized already, is next()'s.
+        if (record->d_type == DT_DIR || record->d_type == DT_UNKNOWN || (m_held && m_heldAt == m_pos))
+            return;
+        const char* name = record->d_name;
+        if (m_rules && excluded(name)) {
+            m_pos += record->d_reclen;
+            continue;
+        }
+        struct stat st; // NOLINT(cppcoreguidelines-pro-type-member-init): fstatat fills it
+        const bool statted = ::fstatat(m_fd.get(), name, &st, AT_SYMLINK_NOFOLLOW) == 0;
+        const int error = statted ? 0 : errno;
+        if (statted && !S_ISDIR(st.st_mode)) {
+            if (onAnotherFileSystem(st) || run.add(static_cast<std::int64_t>(st.st_size), static_cast<std::int64_t>(st.st_blocks) * 512, st.st_nlink, limits)) {
+                m_pos += record->d_reclen; // left out, or in the run
+                continue;
+            }
+        }
+        // Kept for next(), which would size it the same: a file the run
+        // cannot take, a folder, or an entry that could not be sized.
+        EntryFacts facts;
+        facts.inode = record->d_ino;
+        if (!statted) {
+            const Sized sized = sizingFailed(error, facts);
+            if (sized == Sized::Skipped) {
+                m_pos += record->d_reclen;
+                continue;
+            }
+            if (sized == Sized::Stopped)
+                return;
+        } else if (S_ISDIR(st.st_mode)) {
+            facts.isFolder = true;
+        } else {
+            setFileFacts(st, facts);
+        }
+        m_held = true;
+        m_heldAt = m_pos;
+        m_heldFacts = facts;
+        return;
     }
 }

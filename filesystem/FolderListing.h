@@ -1,9 +1,12 @@
 #pragma once
 
+#include "FileRun.h"
 #include "FolderEntry.h"
 #include "FolderLocation.h"
 #include "ListingBuffer.h"
 #include "UniqueFd.h"
+
+#include <sys/stat.h>
 
 #include <cstddef>
 #include <memory>
@@ -27,6 +30,9 @@ public:
     explicit FolderListing(const FolderLocation& where);
 
     bool next(FolderEntry& entry);
+    // The files that come next, as far as the limits let them, added to
+    // `run` in place of as many calls of next().
+    void takeFiles(FileRun& run, const RunLimits& limits);
     int fd() const { return m_fd.get(); }
     // Closes the folder: done with it and with its subfolders.
     void close()
@@ -50,7 +56,13 @@ public:
     }
 
 private:
+    enum class Sized { Listed, Skipped, Stopped };
+
     bool fill();
+    Sized size(const char* name, EntryFacts& facts);
+    Sized sizingFailed(int error, EntryFacts& facts);
+    bool onAnotherFileSystem(const struct stat& st) const;
+    static void setFileFacts(const struct stat& st, EntryFacts& facts);
     bool stopFor(int error);
     bool openFolder(const FolderLocation& where);
     void keepOnItsParentsMount(UniqueFd fd, const FolderLocation& where);
@@ -63,6 +75,12 @@ private:
     std::size_t m_end = 0;
     int m_resourceError = 0;
     int m_readError = 0;
+    bool m_atEnd = false; // getdents64 said there is no more
+    // An entry takeFiles() sized but could not take: the record at
+    // m_heldAt, which next() gives with these facts.
+    bool m_held = false;
+    std::size_t m_heldAt = 0;
+    EntryFacts m_heldFacts;
 
     const WalkRules* m_rules = nullptr;
     std::string m_path; // from the start folder, "./a/": only when the rules match paths

@@ -6,10 +6,9 @@ thread_local std::unique_ptr<char[]> tKeptBuffer;
 
 } // namespace
 
-char* ListingBuffer::get()
+char* ListingBuffer::take()
 {
-    if (!m_bytes)
-        m_bytes = tKeptBuffer ? std::move(tKeptBuffer) : std::make_unique_for_overwrite<char[]>(kSize);
+    m_bytes = tKeptBuffer ? std::move(tKeptBuffer) : std::make_unique_for_overwrite<char[]>(kSize);
     return m_bytes.get();
 }
 

@@ -22,10 +22,12 @@ public:
     ~ListingBuffer() { release(); }
 
     // The buffer, taken on first use: the one this thread kept, or a new one.
-    char* get();
+    char* get() { return m_bytes ? m_bytes.get() : take(); }
     // Gives the buffer back for the next listing on this thread.
     void release();
 
 private:
+    char* take();
+
     std::unique_ptr<char[]> m_bytes;
 };

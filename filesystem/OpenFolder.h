@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileRun.h"
 #include "FolderEntry.h"
 
 #include <cstdint>
@@ -14,6 +15,12 @@ public:
 
     // The next entry; false at the end of the folder.
     virtual bool next(FolderEntry& entry) = 0;
+
+    // Adds the files that come next to `run`, as far as they go and the
+    // limits let them, in place of as many calls of next(); the entry that
+    // ends the run is next()'s. A folder that only lists entry by entry
+    // (one that keeps or tallies what it lists) adds none.
+    virtual void takeFiles(FileRun& /*run*/, const RunLimits& /*limits*/) {}
 
     // The subfolder next() returned last.
     virtual std::unique_ptr<OpenFolder> openSubfolder() = 0;
