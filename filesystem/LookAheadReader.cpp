@@ -230,6 +230,12 @@ std::size_t LookAheadReader::entriesAhead() const
     return m_entriesAhead;
 }
 
+std::size_t LookAheadReader::entriesReserved() const
+{
+    const Lock lock(m_mutex);
+    return m_entriesReserved;
+}
+
 std::size_t LookAheadReader::maxFoldersAhead() const
 {
     const Lock lock(m_mutex);
@@ -261,16 +267,21 @@ bool LookAheadReader::claim(Claim& claim)
     return true;
 }
 
-// Lists the claimed folder, without the lock.
-void LookAheadReader::readClaimed(Claim& claim, std::size_t budget) const
+// Lists the claimed folder, without the lock, then gives back at once what
+// it held of the entries allowed ahead and did not read: the walk and the
+// other helpers may read that much more while the rest of a batch is read.
+void LookAheadReader::readClaimed(Claim& claim)
 {
     try {
         claim.snapshot = std::make_shared<FolderSnapshot>(claim.parent->listing.subfolder(claim.task->name, claim.task->inode));
-        claim.snapshot->read(budget, &m_stop);
+        claim.snapshot->read(claim.reserved, &m_stop);
     } catch (const std::bad_alloc&) {
         claim.snapshot.reset();
     }
     claim.read = true;
+    const std::size_t used = claim.snapshot ? std::min(claim.snapshot->items.size(), claim.reserved) : 0;
+    m_entriesReserved -= claim.reserved - used;
+    claim.reserved = used;
 }
 
 // Records a claimed folder's read as read ahead, and its subfolders as
@@ -282,6 +293,9 @@ bool LookAheadReader::publish(Claim& claim)
     std::shared_ptr<FolderSnapshot> snapshot = std::move(claim.snapshot);
     claim.parent.reset();
     --m_readsInFlight;
+    // What is read is counted ahead below, if it is kept.
+    m_entriesReserved -= claim.reserved;
+    claim.reserved = 0;
     if (m_stop)
         task.state = FolderTask::State::Dropped; // the run is over: let it go unread
     if (!claim.read) {
@@ -313,15 +327,15 @@ bool LookAheadReader::publish(Claim& claim)
 // Returns whether it was read.
 bool LookAheadReader::readTask(Lock& lock, const std::shared_ptr<FolderTask>& task, std::size_t budget)
 {
-    Claim one{task, nullptr, nullptr, false};
+    Claim one{task, nullptr, nullptr, 0, false};
     if (!claim(one))
         return false;
     task->listingBegun = true;
+    one.reserved = budget;
     m_entriesReserved += budget;
     lock.unlock();
-    readClaimed(one, budget);
+    readClaimed(one);
     lock.lock();
-    m_entriesReserved -= budget;
     const bool kept = publish(one);
     if (m_walkWaiting)
         m_changed.notify_all();
@@ -338,7 +352,7 @@ std::size_t LookAheadReader::claimBatch(Batch& batch, std::size_t most)
         std::shared_ptr<FolderTask> task = nextPendingTask();
         if (!task)
             break;
-        Claim next{std::move(task), nullptr, nullptr, false};
+        Claim next{std::move(task), nullptr, nullptr, 0, false};
         if (claim(next))
             batch.claims[batch.size++] = std::move(next);
     }
@@ -348,18 +362,22 @@ std::size_t LookAheadReader::claimBatch(Batch& batch, std::size_t most)
 // Reads a claimed batch without the lock, in order. It stops early, leaving
 // the rest unread, when a read was slow (the walk should not wait for the
 // rest of a batch behind the storage) or the walk waits for one of them.
-void LookAheadReader::readBatch(std::span<Claim> batch, std::size_t budget, ReadWatch& watch)
+void LookAheadReader::readBatch(std::span<Claim> batch, ReadWatch& watch)
 {
     watch.windowEnded = false;
     for (Claim& next : batch) {
         if (m_stop)
             break;
-        if (next.task->listingBegun.exchange(true))
-            continue; // the walk got there first and reads it itself
+        if (next.task->listingBegun.exchange(true)) {
+            // The walk got there first and reads it itself.
+            m_entriesReserved -= next.reserved;
+            next.reserved = 0;
+            continue;
+        }
         watch.begin();
         if (m_tuning.beforeHelperRead)
             m_tuning.beforeHelperRead(next.task->name);
-        readClaimed(next, budget);
+        readClaimed(next);
         if (next.snapshot)
             next.snapshot->readOnHelper = true;
         watch.end();
@@ -374,7 +392,6 @@ void LookAheadReader::readBatch(std::span<Claim> batch, std::size_t budget, Read
 void LookAheadReader::publishBatch(Batch& batch)
 {
     const std::span<Claim> taken = batch.taken();
-    m_entriesReserved -= batch.budget * batch.size;
     for (auto next = taken.rbegin(); next != taken.rend(); ++next) {
         try {
             if (publish(*next))
@@ -502,13 +519,15 @@ void LookAheadReader::helperLoop()
             continue;
         }
         // The entries still allowed ahead, a share for each helper shared
-        // among the batch, and held for it until it is published: helpers
+        // among the batch, and held for each folder until it is read (the
+        // entries it did not read) or published (those it did): helpers
         // reading at once never read more between them.
         const std::size_t budget = std::max<std::size_t>(1, entriesFree() / (batch.size * m_helpers.size()));
-        batch.budget = budget;
+        for (Claim& next : batch.taken())
+            next.reserved = budget;
         m_entriesReserved += budget * batch.size;
         lock.unlock();
-        readBatch(batch.taken(), budget, watch);
+        readBatch(batch.taken(), watch);
         lock.lock();
         m_readsAreSlow = watch.singly();
         publishBatch(batch);

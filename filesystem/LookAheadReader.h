@@ -91,6 +91,7 @@ public:
     // Figures for tests and benchmarks.
     std::size_t foldersReadByHelper() const;
     std::size_t entriesAhead() const; // read ahead and not yet taken by the walk
+    std::size_t entriesReserved() const; // held for reads in flight
     std::size_t maxFoldersAhead() const;
     std::size_t helpersStarted() const;
     // Every helper waits, with nothing it may take: all was read that may
@@ -108,6 +109,9 @@ private:
         std::shared_ptr<FolderTask> task;
         std::shared_ptr<FolderSnapshot> parent;
         std::shared_ptr<FolderSnapshot> snapshot;
+        // Its share of m_entriesReserved: the entries it may read until it
+        // is read, then those it read until it is published.
+        std::size_t reserved = 0;
         bool read = false;
     };
     // The folders a helper took at once; fixed in size, so that taking them
@@ -115,7 +119,6 @@ private:
     struct Batch {
         std::array<Claim, kHelperBatch> claims;
         std::size_t size = 0;
-        std::size_t budget = 0; // entries each claim may read
         std::span<Claim> taken() { return {claims.data(), size}; }
     };
 
@@ -123,11 +126,11 @@ private:
     void helperLoop();
     std::shared_ptr<FolderTask> nextPendingTask(); // with the lock held
     bool claim(Claim& claim); // with the lock held
-    void readClaimed(Claim& claim, std::size_t budget) const;
+    void readClaimed(Claim& claim); // without the lock
     bool publish(Claim& claim); // with the lock held
     bool readTask(Lock& lock, const std::shared_ptr<FolderTask>& task, std::size_t budget);
     std::size_t claimBatch(Batch& batch, std::size_t most); // with the lock held
-    void readBatch(std::span<Claim> batch, std::size_t budget, ReadWatch& watch);
+    void readBatch(std::span<Claim> batch, ReadWatch& watch);
     void publishBatch(Batch& batch); // with the lock held
     std::shared_ptr<FolderSnapshot> readForWalk(Lock& lock, const FolderLocation& where);
     bool releaseReadAhead(Lock& lock);
@@ -143,7 +146,7 @@ private:
     void wakeHelpers(); // with the lock held
     // Entries that may still be read ahead, beyond those read and those
     // held for reads in flight.
-    std::size_t entriesFree() const { return kMaxEntriesAhead - m_entriesAhead - m_entriesReserved; }
+    std::size_t entriesFree() const { return kMaxEntriesAhead - m_entriesAhead - m_entriesReserved.load(); }
     bool underCaps() const
     {
         return entriesFree() > 0 && m_foldersAhead + m_readsInFlight < m_maxFoldersAhead;
@@ -182,7 +185,10 @@ private:
     std::vector<std::shared_ptr<FolderSnapshot>> m_retiring;
     std::vector<std::shared_ptr<FolderSnapshot>> m_retired;
     std::size_t m_entriesAhead = 0; // in folders read but not yet taken by the walk
-    std::size_t m_entriesReserved = 0; // the budgets of reads in flight
+    // The budgets of reads in flight (see Claim). Raised under the lock;
+    // lowered also without it, by a helper as each read of a batch ends,
+    // which only ever leaves more room than the lock's holder counted on.
+    std::atomic<std::size_t> m_entriesReserved = 0;
     std::size_t m_foldersAhead = 0;
     std::size_t m_maxFoldersAhead = kMaxFoldersAhead;
     std::size_t m_readsInFlight = 0; // folders being read for the look-ahead, each with a descriptor
