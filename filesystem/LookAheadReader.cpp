@@ -65,9 +65,12 @@ std::size_t foldersAheadAllowed()
     return std::min(LookAheadReader::kMaxFoldersAhead, freeDescriptors() / 2);
 }
 
-// A read of a folder from a warm cache takes tens of microseconds; one that
-// takes longer was preempted or waited on the storage.
+// A read of a folder from a warm cache takes tens of microseconds, and about
+// a microsecond more for each entry; one that takes over a millisecond, and
+// longer than a slow stat of each of its entries, was preempted or waited on
+// the storage. A large folder read at the pace of a warm cache is not slow.
 constexpr auto kSlowRead = std::chrono::microseconds(1000);
+constexpr auto kSlowReadPerEntry = std::chrono::microseconds(20);
 // A helper's reads are judged together, over this many or this long,
 // whichever comes first: the account costs system calls of its own.
 constexpr std::size_t kWindowReads = 64;
@@ -116,7 +119,7 @@ struct LookAheadReader::ReadWatch {
     explicit ReadWatch(const LookAheadTuning& readerTuning) : tuning(readerTuning) {}
 
     const LookAheadTuning& tuning;
-    bool slow = false;            // the last read took long
+    bool slow = false;            // the last read took long, for its entries
     bool waitsOnStorage = false;  // as the last window found
     bool windowEnded = false;     // the last read ended a window
     std::size_t reads = 0;
@@ -130,10 +133,11 @@ struct LookAheadReader::ReadWatch {
             before = account();
         start = std::chrono::steady_clock::now();
     }
-    void end()
+    // `entries`: how many the read gave.
+    void end(std::size_t entries)
     {
         const auto wall = std::chrono::steady_clock::now() - start;
-        slow = wall > kSlowRead;
+        slow = wall > kSlowRead && wall > kSlowReadPerEntry * static_cast<long>(entries);
         readTime += wall;
         windowEnded = ++reads >= kWindowReads || readTime >= kWindowTime;
         if (!windowEnded)
@@ -380,7 +384,7 @@ void LookAheadReader::readBatch(std::span<Claim> batch, ReadWatch& watch)
         readClaimed(next);
         if (next.snapshot)
             next.snapshot->readOnHelper = true;
-        watch.end();
+        watch.end(next.snapshot ? next.snapshot->items.size() : 0);
         if (watch.singly() || m_walkWaiting)
             break;
     }

@@ -157,10 +157,12 @@ TEST_P(WalkCatchingUpWithAHelper, ReadsAnotherFolderItselfUnlessReadsAreSlow)
 }
 
 // Small folders read at once: the rest of the batch holds only what those
-// folders may still read, and leaves room for the walk. A small folder read
-// slowly is slow storage: the walk waits rather than take a slow read of its
-// own.
+// folders may still read, and leaves room for the walk. A large folder read
+// at a warm cache's pace, over a millisecond, is no slow storage either. A
+// small folder read slowly is: the walk waits rather than take a slow read
+// of its own.
 const HeldHelperCase kHeldHelperCases[] = {{"ABatchOfSmallFolders", 0, 0, true},
+                                           {"ALargeFolderReadAtTheCachesPace", 2000, 1500, true},
                                            {"ASmallFolderReadSlowly", 2, 1500, false}};
 
 INSTANTIATE_TEST_SUITE_P(Reads, WalkCatchingUpWithAHelper, ::testing::ValuesIn(kHeldHelperCases),
