@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <limits>
 #include <new>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -103,6 +105,18 @@ std::optional<ThreadAccount> threadAccount()
                          std::chrono::nanoseconds(runnable), usage.ru_nvcsw};
 }
 
+// The CPUs this thread may run on, and so the helpers it starts: its CPU
+// set (taskset, a container's cpuset), not every CPU the machine has.
+std::size_t cpusToRunOn()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0)
+        return static_cast<std::size_t>(CPU_COUNT(&set));
+    // More CPUs than a cpu_set_t holds.
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 } // namespace
 
 // Tells whether a helper's reads wait on the storage. Over a window of
@@ -114,13 +128,17 @@ std::optional<ThreadAccount> threadAccount()
 // work, on a busy machine, waits for a CPU, not on the storage; and a few
 // long sleeps in a warm walk (the kernel waiting for a lock of its own,
 // a dozen blocks in 64 reads at the most where measured) are not a storage
-// that more requests at once would help with.
+// that more requests at once would help with. Reads that spend most of their
+// time on the CPU, hardly waiting for one, are busy on it: the kernel's work
+// of listing and stat-ing a warm cache, which another thread on another CPU
+// does as fast again.
 struct LookAheadReader::ReadWatch {
     explicit ReadWatch(const LookAheadTuning& readerTuning) : tuning(readerTuning) {}
 
     const LookAheadTuning& tuning;
     bool slow = false;            // the last read took long, for its entries
     bool waitsOnStorage = false;  // as the last window found
+    bool busyOnCpu = false;       // as the last window found
     bool windowEnded = false;     // the last read ended a window
     std::size_t reads = 0;
     std::chrono::steady_clock::time_point start;
@@ -148,10 +166,14 @@ struct LookAheadReader::ReadWatch {
         // Blocks between reads (waiting for the lock or for work) count too:
         // they can only make the storage look slower, never faster.
         const std::optional<ThreadAccount> now = account();
+        busyOnCpu = false;
         if (now && before) {
-            const auto slept = readTime - (now->cpu - before->cpu) - (now->waitedForCpu - before->waitedForCpu);
+            const auto cpu = now->cpu - before->cpu;
+            const auto waitedForCpu = now->waitedForCpu - before->waitedForCpu;
+            const auto slept = readTime - cpu - waitedForCpu;
             const long blocks = now->blocks - before->blocks;
             waitsOnStorage = slept * 4 > readTime && blocks >= kFewestBlocks && blocks * 2 >= static_cast<long>(reads);
+            busyOnCpu = !waitsOnStorage && cpu * 2 >= readTime && waitedForCpu * 4 < readTime;
         }
         before = now;
         reads = 0;
@@ -169,6 +191,7 @@ private:
 
 LookAheadReader::LookAheadReader(LookAheadTuning tuning)
     : m_tuning(std::move(tuning))
+    , m_cpus(m_tuning.cpus.value_or(cpusToRunOn()))
     , m_maxFoldersAhead(foldersAheadAllowed())
 {
     const Lock lock(m_mutex);
@@ -206,6 +229,20 @@ void LookAheadReader::startHelper()
         // No room to record one: the same.
     }
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+}
+
+// The walk caught up with a helper whose reads are busy on its CPU: one
+// more helper, on another CPU, reads as much again, as long as the walk and
+// every helper each have a CPU of their own. Beyond that they would take
+// turns on the CPUs, and the walk's own turn would come later. Not while a
+// helper is idle: it found nothing it may take, and neither would another.
+void LookAheadReader::startHelperForTheCpu()
+{
+    if (!m_readsBusyOnCpu || m_idleHelpers > 0 || m_pending.empty() || m_helpers.size() + 2 > m_cpus)
+        return;
+    // The next one waits until a window of reads tells again.
+    m_readsBusyOnCpu = false;
+    startHelper();
 }
 
 std::size_t LookAheadReader::helpersStarted() const
@@ -534,6 +571,8 @@ void LookAheadReader::helperLoop()
         readBatch(batch.taken(), watch);
         lock.lock();
         m_readsAreSlow = watch.singly();
+        if (watch.windowEnded)
+            m_readsBusyOnCpu = watch.busyOnCpu;
         publishBatch(batch);
         // The storage made this helper wait: another helper's request can
         // be in flight meanwhile, if there is more to read.
@@ -554,6 +593,7 @@ std::shared_ptr<FolderSnapshot> LookAheadReader::open(const FolderLocation& wher
         }
         // The helper is on it: read another pending folder meanwhile, while
         // reads answer at once; or wait.
+        startHelperForTheCpu();
         const std::shared_ptr<FolderTask> other = underCaps() && !m_readsAreSlow ? nextPendingTask() : nullptr;
         if (other) {
             readTask(lock, other, std::max<std::size_t>(1, entriesFree() / (m_helpers.size() + 1)));

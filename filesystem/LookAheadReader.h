@@ -47,12 +47,15 @@ struct FolderTask {
 // reads another pending folder itself meanwhile while reads answer at once,
 // and waits while they are slow.
 //
-// One helper keeps up when the storage answers at once (a warm cache): the
-// cost is then in the kernel's CPU time, and on two cores more threads only
-// compete. Cold disks and network file systems answer slowly and take many
-// requests at once: a helper whose reads spend a good share of their time
-// asleep, most of them blocking on the storage, starts another, up to a ceiling
-// (LookAheadTuning), so that many folders are listed and stat-ed at once.
+// One helper mostly keeps up when the storage answers at once (a warm
+// cache): the cost is then in the kernel's CPU time, and on two cores more
+// threads only compete. Where there are more CPUs and the walk still catches
+// up with helpers busy on theirs, another helper starts, as long as the walk
+// and every helper each have a CPU of their own. Cold disks and network file
+// systems answer slowly and take many requests at once: a helper whose reads
+// spend a good share of their time asleep, most of them blocking on the
+// storage, starts another, up to a ceiling (LookAheadTuning), so that many
+// folders are listed and stat-ed at once.
 //
 // What is read ahead is bounded in entries and in folders, each holding a
 // descriptor (those being read included): at most half of those the process
@@ -123,6 +126,7 @@ private:
     };
 
     void startHelper(); // with the lock held
+    void startHelperForTheCpu(); // the walk's thread, with the lock held
     void helperLoop();
     std::shared_ptr<FolderTask> nextPendingTask(); // with the lock held
     bool claim(Claim& claim); // with the lock held
@@ -159,6 +163,7 @@ private:
     }
 
     const LookAheadTuning m_tuning;
+    const std::size_t m_cpus; // the walk and its helpers run on so many at the most
     mutable std::mutex m_mutex;
     std::condition_variable m_changed; // a read ended: for the walk, waiting on one
     std::condition_variable m_work;    // for idle helpers
@@ -169,6 +174,9 @@ private:
     // like it): the walk then waits for a folder a helper is reading rather
     // than take a slow read of its own meanwhile.
     bool m_readsAreSlow = false;
+    // The last window of reads a helper ended found them busy on its CPU,
+    // and no helper started since.
+    bool m_readsBusyOnCpu = false;
     // A folder not yet read, with its place kept here too: the task may be
     // gone (the walk left its parent), and the order must still hold.
     struct Pending {

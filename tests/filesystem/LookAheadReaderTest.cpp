@@ -32,13 +32,24 @@ std::vector<std::string> listedNames(const std::string& folder)
     return names;
 }
 
-// Enters every folder below `folder`, depth first, as the walk does.
-void walk(OpenFolder& folder)
+// Spins for `time` on this thread's CPU.
+void spin(std::chrono::microseconds time)
+{
+    const auto until = std::chrono::steady_clock::now() + time;
+    while (std::chrono::steady_clock::now() < until) {
+    }
+}
+
+// Enters every folder below `folder`, depth first, as the walk does,
+// working `perFolder` on each folder it enters.
+void walk(OpenFolder& folder, std::chrono::microseconds perFolder = {})
 {
     FolderEntry entry;
     while (folder.next(entry)) {
-        if (entry.isFolder && !entry.isDotOrDotDot())
-            walk(*folder.openSubfolder());
+        if (!entry.isFolder || entry.isDotOrDotDot())
+            continue;
+        spin(perFolder);
+        walk(*folder.openSubfolder(), perFolder);
     }
 }
 
@@ -166,4 +177,70 @@ const HeldHelperCase kHeldHelperCases[] = {{"ABatchOfSmallFolders", 0, 0, true},
                                            {"ASmallFolderReadSlowly", 2, 1500, false}};
 
 INSTANTIATE_TEST_SUITE_P(Reads, WalkCatchingUpWithAHelper, ::testing::ValuesIn(kHeldHelperCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+struct CpuCase {
+    const char* name;
+    std::size_t cpus, maxHelpers;
+    std::size_t fewestHelpers, mostHelpers;
+};
+
+void PrintTo(const CpuCase& c, std::ostream* os) { *os << c.name; }
+
+class HelpersForTheCpu : public ::testing::TestWithParam<CpuCase> {};
+
+} // namespace
+
+TEST_P(HelpersForTheCpu, MoreStartWhileTheWalkCatchesUpAndEachThreadHasACpu)
+{
+    // Helpers whose reads are all CPU work (the made-up account: CPU time
+    // is all the time the helper has run, never a block nor a wait for a
+    // CPU), and slower than the walk's work on a folder: the walk keeps
+    // catching up with them. Their reads take over a millisecond, so that
+    // the walk waits for them rather than read the tree itself meanwhile,
+    // and the walk works long enough on each folder for a helper to have
+    // taken the next one when it gets there.
+    const CpuCase& c = GetParam();
+    TempTree tree;
+    tree.folder("t");
+    for (int top = 0; top < 10; ++top) {
+        tree.folder("t/d" + std::to_string(top));
+        for (int sub = 0; sub < 20; ++sub)
+            tree.folder("t/d" + std::to_string(top) + "/s" + std::to_string(sub));
+    }
+    const std::string start = tree.path("t");
+    LookAheadTuning tuning;
+    tuning.cpus = c.cpus;
+    tuning.maxHelpers = c.maxHelpers;
+    tuning.beforeHelperRead = [](std::string_view) { spin(std::chrono::microseconds(1200)); };
+    tuning.helperAccount = [] {
+        thread_local const auto started = std::chrono::steady_clock::now();
+        return std::optional<ThreadAccount>(ThreadAccount{std::chrono::steady_clock::now() - started, {}, 0});
+    };
+    LookAheadReader reader(tuning);
+    {
+        FolderContents root(reader, reader.open(FolderLocation{AT_FDCWD, start.c_str(), true}));
+        // Once a helper's read was seen to take long, the walk waits for the
+        // helpers rather than read the whole tree itself meanwhile.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (reader.foldersReadByHelper() == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        walk(root, std::chrono::microseconds(200));
+    }
+    const std::size_t helpers = reader.helpersStarted();
+    EXPECT_GE(helpers, c.fewestHelpers) << reader.foldersReadByHelper() << " folders read by helpers";
+    EXPECT_LE(helpers, c.mostHelpers);
+}
+
+// On one or two CPUs the walk and one helper have all there are. With more,
+// helpers start up to one fewer than the CPUs, and never past the ceiling.
+const CpuCase kCpuCases[] = {{"OneCpu", 1, 15, 1, 1},
+                             {"TwoCpus", 2, 15, 1, 1},
+                             {"FourCpus", 4, 15, 2, 3},
+                             {"SixteenCpus", 16, 15, 2, 15},
+                             {"SixteenCpusAndACeilingOfThree", 16, 3, 2, 3}};
+
+INSTANTIATE_TEST_SUITE_P(Cpus, HelpersForTheCpu, ::testing::ValuesIn(kCpuCases),
                          [](const auto& info) { return std::string(info.param.name); });
