@@ -139,7 +139,7 @@ struct LookAheadReader::ReadWatch {
     bool slow = false;            // the last read took long, for its entries
     bool waitsOnStorage = false;  // as the last window found
     bool busyOnCpu = false;       // as the last window found
-    bool windowEnded = false;     // the last read ended a window
+    bool windowEnded = false;     // a read of the last batch ended a window
     std::size_t reads = 0;
     std::chrono::steady_clock::time_point start;
     std::chrono::nanoseconds readTime{0};
@@ -157,9 +157,11 @@ struct LookAheadReader::ReadWatch {
         const auto wall = std::chrono::steady_clock::now() - start;
         slow = wall > kSlowRead && wall > kSlowReadPerEntry * static_cast<long>(entries);
         readTime += wall;
-        windowEnded = ++reads >= kWindowReads || readTime >= kWindowTime;
-        if (!windowEnded)
+        // A batch cut short leaves its windows' ends anywhere among its
+        // reads: the end of one is kept until the batch is done with.
+        if (++reads < kWindowReads && readTime < kWindowTime)
             return;
+        windowEnded = true;
         // The account at the end of one window begins the next. What the
         // thread did between its reads only adds CPU time and waits for a
         // CPU, and so never makes the reads look more asleep than they were.
