@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <limits>
 #include <new>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -65,9 +67,12 @@ std::size_t foldersAheadAllowed()
     return std::min(LookAheadReader::kMaxFoldersAhead, freeDescriptors() / 2);
 }
 
-// A read of a folder from a warm cache takes tens of microseconds; one that
-// takes longer was preempted or waited on the storage.
+// A read of a folder from a warm cache takes tens of microseconds, and about
+// a microsecond more for each entry; one that takes over a millisecond, and
+// longer than a slow stat of each of its entries, was preempted or waited on
+// the storage. A large folder read at the pace of a warm cache is not slow.
 constexpr auto kSlowRead = std::chrono::microseconds(1000);
+constexpr auto kSlowReadPerEntry = std::chrono::microseconds(20);
 // A helper's reads are judged together, over this many or this long,
 // whichever comes first: the account costs system calls of its own.
 constexpr std::size_t kWindowReads = 64;
@@ -100,6 +105,18 @@ std::optional<ThreadAccount> threadAccount()
                          std::chrono::nanoseconds(runnable), usage.ru_nvcsw};
 }
 
+// The CPUs this thread may run on, and so the helpers it starts: its CPU
+// set (taskset, a container's cpuset), not every CPU the machine has.
+std::size_t cpusToRunOn()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0)
+        return static_cast<std::size_t>(CPU_COUNT(&set));
+    // More CPUs than a cpu_set_t holds.
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 } // namespace
 
 // Tells whether a helper's reads wait on the storage. Over a window of
@@ -111,14 +128,18 @@ std::optional<ThreadAccount> threadAccount()
 // work, on a busy machine, waits for a CPU, not on the storage; and a few
 // long sleeps in a warm walk (the kernel waiting for a lock of its own,
 // a dozen blocks in 64 reads at the most where measured) are not a storage
-// that more requests at once would help with.
+// that more requests at once would help with. Reads that spend most of their
+// time on the CPU, hardly waiting for one, are busy on it: the kernel's work
+// of listing and stat-ing a warm cache, which another thread on another CPU
+// does as fast again.
 struct LookAheadReader::ReadWatch {
     explicit ReadWatch(const LookAheadTuning& readerTuning) : tuning(readerTuning) {}
 
     const LookAheadTuning& tuning;
-    bool slow = false;            // the last read took long
+    bool slow = false;            // the last read took long, for its entries
     bool waitsOnStorage = false;  // as the last window found
-    bool windowEnded = false;     // the last read ended a window
+    bool busyOnCpu = false;       // as the last window found
+    bool windowEnded = false;     // a read of the last batch ended a window
     std::size_t reads = 0;
     std::chrono::steady_clock::time_point start;
     std::chrono::nanoseconds readTime{0};
@@ -130,24 +151,31 @@ struct LookAheadReader::ReadWatch {
             before = account();
         start = std::chrono::steady_clock::now();
     }
-    void end()
+    // `entries`: how many the read gave.
+    void end(std::size_t entries)
     {
         const auto wall = std::chrono::steady_clock::now() - start;
-        slow = wall > kSlowRead;
+        slow = wall > kSlowRead && wall > kSlowReadPerEntry * static_cast<long>(entries);
         readTime += wall;
-        windowEnded = ++reads >= kWindowReads || readTime >= kWindowTime;
-        if (!windowEnded)
+        // A batch cut short leaves its windows' ends anywhere among its
+        // reads: the end of one is kept until the batch is done with.
+        if (++reads < kWindowReads && readTime < kWindowTime)
             return;
+        windowEnded = true;
         // The account at the end of one window begins the next. What the
         // thread did between its reads only adds CPU time and waits for a
         // CPU, and so never makes the reads look more asleep than they were.
         // Blocks between reads (waiting for the lock or for work) count too:
         // they can only make the storage look slower, never faster.
         const std::optional<ThreadAccount> now = account();
+        busyOnCpu = false;
         if (now && before) {
-            const auto slept = readTime - (now->cpu - before->cpu) - (now->waitedForCpu - before->waitedForCpu);
+            const auto cpu = now->cpu - before->cpu;
+            const auto waitedForCpu = now->waitedForCpu - before->waitedForCpu;
+            const auto slept = readTime - cpu - waitedForCpu;
             const long blocks = now->blocks - before->blocks;
             waitsOnStorage = slept * 4 > readTime && blocks >= kFewestBlocks && blocks * 2 >= static_cast<long>(reads);
+            busyOnCpu = !waitsOnStorage && cpu * 2 >= readTime && waitedForCpu * 4 < readTime;
         }
         before = now;
         reads = 0;
@@ -165,6 +193,7 @@ private:
 
 LookAheadReader::LookAheadReader(LookAheadTuning tuning)
     : m_tuning(std::move(tuning))
+    , m_cpus(m_tuning.cpus.value_or(cpusToRunOn()))
     , m_maxFoldersAhead(foldersAheadAllowed())
 {
     const Lock lock(m_mutex);
@@ -204,6 +233,20 @@ void LookAheadReader::startHelper()
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
+// The walk caught up with a helper whose reads are busy on its CPU: one
+// more helper, on another CPU, reads as much again, as long as the walk and
+// every helper each have a CPU of their own. Beyond that they would take
+// turns on the CPUs, and the walk's own turn would come later. Not while a
+// helper is idle: it found nothing it may take, and neither would another.
+void LookAheadReader::startHelperForTheCpu()
+{
+    if (!m_readsBusyOnCpu || m_idleHelpers > 0 || m_pending.empty() || m_helpers.size() + 2 > m_cpus)
+        return;
+    // The next one waits until a window of reads tells again.
+    m_readsBusyOnCpu = false;
+    startHelper();
+}
+
 std::size_t LookAheadReader::helpersStarted() const
 {
     const Lock lock(m_mutex);
@@ -228,6 +271,12 @@ std::size_t LookAheadReader::entriesAhead() const
 {
     const Lock lock(m_mutex);
     return m_entriesAhead;
+}
+
+std::size_t LookAheadReader::entriesReserved() const
+{
+    const Lock lock(m_mutex);
+    return m_entriesReserved;
 }
 
 std::size_t LookAheadReader::maxFoldersAhead() const
@@ -261,16 +310,21 @@ bool LookAheadReader::claim(Claim& claim)
     return true;
 }
 
-// Lists the claimed folder, without the lock.
-void LookAheadReader::readClaimed(Claim& claim, std::size_t budget) const
+// Lists the claimed folder, without the lock, then gives back at once what
+// it held of the entries allowed ahead and did not read: the walk and the
+// other helpers may read that much more while the rest of a batch is read.
+void LookAheadReader::readClaimed(Claim& claim)
 {
     try {
         claim.snapshot = std::make_shared<FolderSnapshot>(claim.parent->listing.subfolder(claim.task->name, claim.task->inode));
-        claim.snapshot->read(budget, &m_stop);
+        claim.snapshot->read(claim.reserved, &m_stop);
     } catch (const std::bad_alloc&) {
         claim.snapshot.reset();
     }
     claim.read = true;
+    const std::size_t used = claim.snapshot ? std::min(claim.snapshot->items.size(), claim.reserved) : 0;
+    m_entriesReserved -= claim.reserved - used;
+    claim.reserved = used;
 }
 
 // Records a claimed folder's read as read ahead, and its subfolders as
@@ -282,6 +336,9 @@ bool LookAheadReader::publish(Claim& claim)
     std::shared_ptr<FolderSnapshot> snapshot = std::move(claim.snapshot);
     claim.parent.reset();
     --m_readsInFlight;
+    // What is read is counted ahead below, if it is kept.
+    m_entriesReserved -= claim.reserved;
+    claim.reserved = 0;
     if (m_stop)
         task.state = FolderTask::State::Dropped; // the run is over: let it go unread
     if (!claim.read) {
@@ -313,15 +370,15 @@ bool LookAheadReader::publish(Claim& claim)
 // Returns whether it was read.
 bool LookAheadReader::readTask(Lock& lock, const std::shared_ptr<FolderTask>& task, std::size_t budget)
 {
-    Claim one{task, nullptr, nullptr, false};
+    Claim one{task, nullptr, nullptr, 0, false};
     if (!claim(one))
         return false;
     task->listingBegun = true;
+    one.reserved = budget;
     m_entriesReserved += budget;
     lock.unlock();
-    readClaimed(one, budget);
+    readClaimed(one);
     lock.lock();
-    m_entriesReserved -= budget;
     const bool kept = publish(one);
     if (m_walkWaiting)
         m_changed.notify_all();
@@ -338,7 +395,7 @@ std::size_t LookAheadReader::claimBatch(Batch& batch, std::size_t most)
         std::shared_ptr<FolderTask> task = nextPendingTask();
         if (!task)
             break;
-        Claim next{std::move(task), nullptr, nullptr, false};
+        Claim next{std::move(task), nullptr, nullptr, 0, false};
         if (claim(next))
             batch.claims[batch.size++] = std::move(next);
     }
@@ -348,21 +405,25 @@ std::size_t LookAheadReader::claimBatch(Batch& batch, std::size_t most)
 // Reads a claimed batch without the lock, in order. It stops early, leaving
 // the rest unread, when a read was slow (the walk should not wait for the
 // rest of a batch behind the storage) or the walk waits for one of them.
-void LookAheadReader::readBatch(std::span<Claim> batch, std::size_t budget, ReadWatch& watch)
+void LookAheadReader::readBatch(std::span<Claim> batch, ReadWatch& watch)
 {
     watch.windowEnded = false;
     for (Claim& next : batch) {
         if (m_stop)
             break;
-        if (next.task->listingBegun.exchange(true))
-            continue; // the walk got there first and reads it itself
+        if (next.task->listingBegun.exchange(true)) {
+            // The walk got there first and reads it itself.
+            m_entriesReserved -= next.reserved;
+            next.reserved = 0;
+            continue;
+        }
         watch.begin();
         if (m_tuning.beforeHelperRead)
             m_tuning.beforeHelperRead(next.task->name);
-        readClaimed(next, budget);
+        readClaimed(next);
         if (next.snapshot)
             next.snapshot->readOnHelper = true;
-        watch.end();
+        watch.end(next.snapshot ? next.snapshot->items.size() : 0);
         if (watch.singly() || m_walkWaiting)
             break;
     }
@@ -374,7 +435,6 @@ void LookAheadReader::readBatch(std::span<Claim> batch, std::size_t budget, Read
 void LookAheadReader::publishBatch(Batch& batch)
 {
     const std::span<Claim> taken = batch.taken();
-    m_entriesReserved -= batch.budget * batch.size;
     for (auto next = taken.rbegin(); next != taken.rend(); ++next) {
         try {
             if (publish(*next))
@@ -502,15 +562,19 @@ void LookAheadReader::helperLoop()
             continue;
         }
         // The entries still allowed ahead, a share for each helper shared
-        // among the batch, and held for it until it is published: helpers
+        // among the batch, and held for each folder until it is read (the
+        // entries it did not read) or published (those it did): helpers
         // reading at once never read more between them.
         const std::size_t budget = std::max<std::size_t>(1, entriesFree() / (batch.size * m_helpers.size()));
-        batch.budget = budget;
+        for (Claim& next : batch.taken())
+            next.reserved = budget;
         m_entriesReserved += budget * batch.size;
         lock.unlock();
-        readBatch(batch.taken(), budget, watch);
+        readBatch(batch.taken(), watch);
         lock.lock();
         m_readsAreSlow = watch.singly();
+        if (watch.windowEnded)
+            m_readsBusyOnCpu = watch.busyOnCpu;
         publishBatch(batch);
         // The storage made this helper wait: another helper's request can
         // be in flight meanwhile, if there is more to read.
@@ -531,6 +595,7 @@ std::shared_ptr<FolderSnapshot> LookAheadReader::open(const FolderLocation& wher
         }
         // The helper is on it: read another pending folder meanwhile, while
         // reads answer at once; or wait.
+        startHelperForTheCpu();
         const std::shared_ptr<FolderTask> other = underCaps() && !m_readsAreSlow ? nextPendingTask() : nullptr;
         if (other) {
             readTask(lock, other, std::max<std::size_t>(1, entriesFree() / (m_helpers.size() + 1)));

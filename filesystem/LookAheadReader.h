@@ -47,12 +47,15 @@ struct FolderTask {
 // reads another pending folder itself meanwhile while reads answer at once,
 // and waits while they are slow.
 //
-// One helper keeps up when the storage answers at once (a warm cache): the
-// cost is then in the kernel's CPU time, and on two cores more threads only
-// compete. Cold disks and network file systems answer slowly and take many
-// requests at once: a helper whose reads spend a good share of their time
-// asleep, most of them blocking on the storage, starts another, up to a ceiling
-// (LookAheadTuning), so that many folders are listed and stat-ed at once.
+// One helper mostly keeps up when the storage answers at once (a warm
+// cache): the cost is then in the kernel's CPU time, and on two cores more
+// threads only compete. Where there are more CPUs and the walk still catches
+// up with helpers busy on theirs, another helper starts, as long as the walk
+// and every helper each have a CPU of their own. Cold disks and network file
+// systems answer slowly and take many requests at once: a helper whose reads
+// spend a good share of their time asleep, most of them blocking on the
+// storage, starts another, up to a ceiling (LookAheadTuning), so that many
+// folders are listed and stat-ed at once.
 //
 // What is read ahead is bounded in entries and in folders, each holding a
 // descriptor (those being read included): at most half of those the process
@@ -91,6 +94,7 @@ public:
     // Figures for tests and benchmarks.
     std::size_t foldersReadByHelper() const;
     std::size_t entriesAhead() const; // read ahead and not yet taken by the walk
+    std::size_t entriesReserved() const; // held for reads in flight
     std::size_t maxFoldersAhead() const;
     std::size_t helpersStarted() const;
     // Every helper waits, with nothing it may take: all was read that may
@@ -108,6 +112,9 @@ private:
         std::shared_ptr<FolderTask> task;
         std::shared_ptr<FolderSnapshot> parent;
         std::shared_ptr<FolderSnapshot> snapshot;
+        // Its share of m_entriesReserved: the entries it may read until it
+        // is read, then those it read until it is published.
+        std::size_t reserved = 0;
         bool read = false;
     };
     // The folders a helper took at once; fixed in size, so that taking them
@@ -115,19 +122,19 @@ private:
     struct Batch {
         std::array<Claim, kHelperBatch> claims;
         std::size_t size = 0;
-        std::size_t budget = 0; // entries each claim may read
         std::span<Claim> taken() { return {claims.data(), size}; }
     };
 
     void startHelper(); // with the lock held
+    void startHelperForTheCpu(); // the walk's thread, with the lock held
     void helperLoop();
     std::shared_ptr<FolderTask> nextPendingTask(); // with the lock held
     bool claim(Claim& claim); // with the lock held
-    void readClaimed(Claim& claim, std::size_t budget) const;
+    void readClaimed(Claim& claim); // without the lock
     bool publish(Claim& claim); // with the lock held
     bool readTask(Lock& lock, const std::shared_ptr<FolderTask>& task, std::size_t budget);
     std::size_t claimBatch(Batch& batch, std::size_t most); // with the lock held
-    void readBatch(std::span<Claim> batch, std::size_t budget, ReadWatch& watch);
+    void readBatch(std::span<Claim> batch, ReadWatch& watch);
     void publishBatch(Batch& batch); // with the lock held
     std::shared_ptr<FolderSnapshot> readForWalk(Lock& lock, const FolderLocation& where);
     bool releaseReadAhead(Lock& lock);
@@ -143,7 +150,7 @@ private:
     void wakeHelpers(); // with the lock held
     // Entries that may still be read ahead, beyond those read and those
     // held for reads in flight.
-    std::size_t entriesFree() const { return kMaxEntriesAhead - m_entriesAhead - m_entriesReserved; }
+    std::size_t entriesFree() const { return kMaxEntriesAhead - m_entriesAhead - m_entriesReserved.load(); }
     bool underCaps() const
     {
         return entriesFree() > 0 && m_foldersAhead + m_readsInFlight < m_maxFoldersAhead;
@@ -156,6 +163,7 @@ private:
     }
 
     const LookAheadTuning m_tuning;
+    const std::size_t m_cpus; // the walk and its helpers run on so many at the most
     mutable std::mutex m_mutex;
     std::condition_variable m_changed; // a read ended: for the walk, waiting on one
     std::condition_variable m_work;    // for idle helpers
@@ -166,6 +174,9 @@ private:
     // like it): the walk then waits for a folder a helper is reading rather
     // than take a slow read of its own meanwhile.
     bool m_readsAreSlow = false;
+    // The last window of reads a helper ended found them busy on its CPU,
+    // and no helper started since.
+    bool m_readsBusyOnCpu = false;
     // A folder not yet read, with its place kept here too: the task may be
     // gone (the walk left its parent), and the order must still hold.
     struct Pending {
@@ -182,7 +193,10 @@ private:
     std::vector<std::shared_ptr<FolderSnapshot>> m_retiring;
     std::vector<std::shared_ptr<FolderSnapshot>> m_retired;
     std::size_t m_entriesAhead = 0; // in folders read but not yet taken by the walk
-    std::size_t m_entriesReserved = 0; // the budgets of reads in flight
+    // The budgets of reads in flight (see Claim). Raised under the lock;
+    // lowered also without it, by a helper as each read of a batch ends,
+    // which only ever leaves more room than the lock's holder counted on.
+    std::atomic<std::size_t> m_entriesReserved = 0;
     std::size_t m_foldersAhead = 0;
     std::size_t m_maxFoldersAhead = kMaxFoldersAhead;
     std::size_t m_readsInFlight = 0; // folders being read for the look-ahead, each with a descriptor

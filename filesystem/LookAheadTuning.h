@@ -12,13 +12,18 @@
 struct LookAheadTuning {
     // The ceiling of helpers: with the walk's own read, at most 16 folders
     // are read at once, 16 requests on the file system at the most. Helpers
-    // beyond the first start only while those running wait on the storage,
-    // and the storage decides how many help: a cold disk or a network file
+    // beyond the first start while those running wait on the storage, and
+    // the storage decides how many help: a cold disk or a network file
     // system serves many requests at once even where there are only two
-    // cores to issue them.
+    // cores to issue them. They also start while the walk catches up with
+    // helpers busy on their CPUs, but only as long as each thread has a CPU
+    // of its own (see cpus).
     std::size_t maxHelpers = 15;
     // Helpers started at once, before any read was seen to wait (tests).
     std::size_t initialHelpers = 1;
+    // The CPUs the look-ahead's threads may run on, in place of the
+    // process's CPU set (tests: a machine of any size).
+    std::optional<std::size_t> cpus;
     // Whether the walk may enter a subfolder of the given name: nothing the
     // walk will not enter is read ahead. Called on any of the look-ahead's
     // threads, so it must be safe to call from several at once. Unset: every
