@@ -117,6 +117,40 @@ class WalkCatchingUpWithAHelper : public ::testing::TestWithParam<HeldHelperCase
 
 } // namespace
 
+// One walk of the tree while the helper is held: whether the walk read a
+// folder itself meanwhile.
+bool walkReadWhileTheHelperWasHeld(const HeldHelperCase& c, const std::string& start,
+                                   const std::vector<std::string>& names, std::chrono::milliseconds hold)
+{
+    HeldRead held(hold);
+    LookAheadTuning tuning;
+    tuning.initialHelpers = 1;
+    tuning.maxHelpers = 1;
+    tuning.beforeHelperRead = [&](std::string_view name) {
+        if (name == names[0])
+            std::this_thread::sleep_for(std::chrono::microseconds(c.firstReadMicroseconds));
+        else if (name == names[1])
+            held.holdHelper();
+    };
+    tuning.mayEnter = [&held](std::string_view name) {
+        if (name == "marker")
+            held.walkRead();
+        return true;
+    };
+    LookAheadReader reader(tuning);
+    {
+        FolderContents root(reader, reader.open(FolderLocation{AT_FDCWD, start.c_str(), true}));
+        EXPECT_TRUE(held.waitUntilHelperHeld());
+        walk(root);
+    }
+    // Every entry held for a read is given back once it is read and handed
+    // over, or let go of.
+    settle(reader);
+    EXPECT_EQ(reader.entriesReserved(), 0u);
+    EXPECT_EQ(reader.entriesAhead(), 0u);
+    return held.walkReadMeanwhile();
+}
+
 TEST_P(WalkCatchingUpWithAHelper, ReadsAnotherFolderItselfUnlessReadsAreSlow)
 {
     // Ten folders in the start folder: the one helper takes the first eight
@@ -139,34 +173,18 @@ TEST_P(WalkCatchingUpWithAHelper, ReadsAnotherFolderItselfUnlessReadsAreSlow)
         tree.folder("t/" + names[last] + "/marker");
 
     // Waiting is deterministic: a walk that waits reads nothing meanwhile.
-    // Reading meanwhile may take a while on a busy machine.
-    HeldRead held(c.walkReadsMeanwhile ? std::chrono::seconds(10) : std::chrono::milliseconds(300));
-    LookAheadTuning tuning;
-    tuning.initialHelpers = 1;
-    tuning.maxHelpers = 1;
-    tuning.beforeHelperRead = [&](std::string_view name) {
-        if (name == names[0])
-            std::this_thread::sleep_for(std::chrono::microseconds(c.firstReadMicroseconds));
-        else if (name == names[1])
-            held.holdHelper();
-    };
-    tuning.mayEnter = [&held](std::string_view name) {
-        if (name == "marker")
-            held.walkRead();
-        return true;
-    };
-    LookAheadReader reader(tuning);
-    {
-        FolderContents root(reader, reader.open(FolderLocation{AT_FDCWD, start.c_str(), true}));
-        ASSERT_TRUE(held.waitUntilHelperHeld());
-        walk(root);
+    if (!c.walkReadsMeanwhile) {
+        EXPECT_FALSE(walkReadWhileTheHelperWasHeld(c, start, names, std::chrono::milliseconds(300)));
+        return;
     }
-    EXPECT_EQ(held.walkReadMeanwhile(), c.walkReadsMeanwhile);
-    // Every entry held for a read is given back once it is read and handed
-    // over, or let go of.
-    settle(reader);
-    EXPECT_EQ(reader.entriesReserved(), 0u);
-    EXPECT_EQ(reader.entriesAhead(), 0u);
+    // Reading meanwhile follows from reads that answered at once: on a busy
+    // machine, a helper preempted for over a millisecond in its first read
+    // makes that read look slow, and the walk rightly waits. So up to three
+    // tries, each in the time a busy machine may take to get there.
+    bool readMeanwhile = false;
+    for (int attempt = 0; attempt < 3 && !readMeanwhile; ++attempt)
+        readMeanwhile = walkReadWhileTheHelperWasHeld(c, start, names, std::chrono::seconds(3));
+    EXPECT_TRUE(readMeanwhile);
 }
 
 // Small folders read at once: the rest of the batch holds only what those
