@@ -22,8 +22,11 @@ void StreamDocument::write(const QString& text)
 
 void StreamDocument::write(std::string_view bytes)
 {
-    std::fwrite(bytes.data(), 1, bytes.size(), m_stream);
-    check();
+    // The report's stream is this document's alone: written without taking
+    // its lock for each piece.
+    ::fwrite_unlocked(bytes.data(), 1, bytes.size(), m_stream);
+    if (::ferror_unlocked(m_stream))
+        check();
 }
 
 void StreamDocument::close()

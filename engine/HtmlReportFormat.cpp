@@ -6,6 +6,7 @@
 #include "ReportTexts.h"
 #include "Utf8Text.h"
 
+#include <algorithm>
 #include <charconv>
 
 HtmlReportFormat::HtmlReportFormat(ReportDocument& document, NumberFormat numberFormat, QString& stripe)
@@ -52,6 +53,14 @@ void HtmlReportFormat::appendRow(QString& out, const NumberFormat& format, const
     }
 }
 
+char* HtmlReportFormat::rowRoom(std::size_t bytes)
+{
+    // Grows only: each row is written over the last, with no bytes cleared first.
+    if (m_rowBytes.size() < bytes)
+        m_rowBytes.resize(std::max(bytes, 2 * m_rowBytes.size()));
+    return m_rowBytes.data();
+}
+
 bool HtmlReportFormat::writesAsUtf8(std::string_view pathBytes) const
 {
     return m_utf8 && Utf8Text::isValid(pathBytes);
@@ -60,9 +69,15 @@ bool HtmlReportFormat::writesAsUtf8(std::string_view pathBytes) const
 void HtmlReportFormat::fileRow(const FileReportRow& row)
 {
     if (row.path.isNull() && writesAsUtf8(row.pathBytes)) {
-        m_rowBytes.resize(0); // keeps the buffer
-        ReportTexts::appendFileRowUtf8(m_rowBytes, m_format, row.sizeThousands, row.pathBytes);
-        m_utf8->write(m_rowBytes);
+        if (!ReportTexts::hasSmallFigures(row.sizeThousands)) {
+            m_rowBytes.resize(0);
+            ReportTexts::appendFileRowUtf8(m_rowBytes, m_format, row.sizeThousands, row.pathBytes);
+            m_utf8->write(m_rowBytes);
+            return;
+        }
+        char* const start = rowRoom(ReportTexts::mostRowUtf8Bytes(m_format, 0, row.pathBytes.size()));
+        char* const end = ReportTexts::writeFileRowUtf8(start, m_format, row.sizeThousands, row.pathBytes);
+        m_utf8->write(std::string_view(start, static_cast<std::size_t>(end - start)));
         return;
     }
     m_row.resize(0);
@@ -77,11 +92,18 @@ void HtmlReportFormat::folderRow(const FolderReportRow& row)
     if (row.path.isNull() && !row.mainLabel && writesAsUtf8(row.pathBytes)) {
         char digits[16];
         const auto [digitsEnd, error] = std::to_chars(digits, digits + sizeof digits, row.level);
-        m_rowBytes.resize(0);
-        ReportTexts::appendFolderRowUtf8(m_rowBytes, m_format, !m_stripe.isEmpty(), row.sizeThousands,
-                                         std::string_view(digits, error == std::errc{} ? digitsEnd : digits),
-                                         row.files, row.folders, row.pathBytes);
-        m_utf8->write(m_rowBytes);
+        const std::string_view level(digits, error == std::errc{} ? static_cast<std::size_t>(digitsEnd - digits) : 0);
+        if (!ReportTexts::hasSmallFigures(row.sizeThousands, row.files, row.folders)) {
+            m_rowBytes.resize(0);
+            ReportTexts::appendFolderRowUtf8(m_rowBytes, m_format, !m_stripe.isEmpty(), row.sizeThousands, level,
+                                             row.files, row.folders, row.pathBytes);
+            m_utf8->write(m_rowBytes);
+            return;
+        }
+        char* const start = rowRoom(ReportTexts::mostRowUtf8Bytes(m_format, level.size(), row.pathBytes.size()));
+        char* const end = ReportTexts::writeFolderRowUtf8(start, m_format, !m_stripe.isEmpty(), row.sizeThousands,
+                                                          level, row.files, row.folders, row.pathBytes);
+        m_utf8->write(std::string_view(start, static_cast<std::size_t>(end - start)));
         return;
     }
     m_row.resize(0);

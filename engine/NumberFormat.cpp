@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 NumberFormat::NumberFormat(QString thousandsSeparator, QString decimalSeparator)
     : m_thousands(std::move(thousandsSeparator))
     , m_decimal(std::move(decimalSeparator))
     , m_thousandsUtf8(m_thousands.toStdString())
     , m_decimalUtf8(m_decimal.toStdString())
+    , m_thousandsUnits(static_cast<std::size_t>(m_thousands.size()))
+    , m_decimalUnits(m_decimal.size())
 {
 }
 
@@ -85,73 +88,125 @@ void NumberFormat::appendThousandthsUtf8(std::string& out, double thousandths, i
     // Below 2^40 thousandths the double nearest a thousandth is far closer
     // to it than half a thousandth, so that its digits to three decimals are
     // the whole number's.
-    constexpr double kExactBelow = 1099511627776.0;
-    if (!(thousandths >= 0 && thousandths < kExactBelow) || thousandths != std::trunc(thousandths)) {
+    if (!(thousandths >= 0 && thousandths < kExactThousandthsBelow) || thousandths != std::trunc(thousandths)) {
         appendUtf8(out, thousandths / 1000.0, 3, width);
         return;
     }
-    const auto whole = static_cast<long long>(thousandths);
-    char digits[24];
-    char* end = std::to_chars(digits, digits + sizeof digits, whole / 1000).ptr;
-    const auto fraction = static_cast<int>(whole % 1000);
-    *end++ = '.';
-    *end++ = static_cast<char>('0' + fraction / 100);
-    *end++ = static_cast<char>('0' + fraction / 10 % 10);
-    *end++ = static_cast<char>('0' + fraction % 10);
-    appendDigitsUtf8(out, std::string_view(digits, static_cast<std::size_t>(end - digits)), false, width);
+    const std::size_t start = out.size();
+    out.resize(start + mostSmallFigureBytes(width));
+    char* const end = writeThousandthsUtf8(out.data() + start, static_cast<std::uint64_t>(thousandths), width);
+    out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
-void NumberFormat::appendDigitsUtf8(std::string& out, std::string_view digits, bool negative, int width) const
+char* NumberFormat::writeCountUtf8(char* at, std::uint64_t count, int width) const
+{
+    char digits[24];
+    char* const end = std::to_chars(digits, digits + sizeof digits, count).ptr;
+    return writeGroupedUtf8(at, digits, static_cast<std::size_t>(end - digits), width, {});
+}
+
+char* NumberFormat::writeThousandthsUtf8(char* at, std::uint64_t thousandths, int width) const
+{
+    char digits[24];
+    char* const end = std::to_chars(digits, digits + sizeof digits, thousandths / 1000).ptr;
+    const auto fraction = static_cast<unsigned>(thousandths % 1000);
+    const char decimals[3] = {static_cast<char>('0' + fraction / 100), static_cast<char>('0' + fraction / 10 % 10),
+                              static_cast<char>('0' + fraction % 10)};
+    return writeGroupedUtf8(at, digits, static_cast<std::size_t>(end - digits), width,
+                            std::string_view(decimals, sizeof decimals));
+}
+
+// The integer digits with the thousands separators, then the decimal
+// separator and `decimals` (if any), after the blanks that pad the text's
+// units to `width`: figures without a sign, byte by byte, the pieces being
+// a few bytes each.
+char* NumberFormat::writeGroupedUtf8(char* at, const char* digits, std::size_t integerDigits, int width,
+                                     std::string_view decimals) const
+{
+    const std::size_t separators = integerDigits > 0 ? (integerDigits - 1) / 3 : 0;
+    const qsizetype units = static_cast<qsizetype>(integerDigits + separators * m_thousandsUnits)
+        + (decimals.empty() ? 0 : m_decimalUnits + static_cast<qsizetype>(decimals.size()));
+    for (qsizetype i = units; i < width; ++i)
+        *at++ = ' ';
+    // The first group holds what is left over from the groups of three.
+    const std::size_t first = integerDigits % 3 == 0 ? std::min<std::size_t>(3, integerDigits) : integerDigits % 3;
+    for (std::size_t i = 0; i < first; ++i)
+        *at++ = digits[i];
+    const char* const separator = m_thousandsUtf8.data();
+    const std::size_t separatorBytes = m_thousandsUtf8.size();
+    for (std::size_t i = first; i < integerDigits; i += 3) {
+        for (std::size_t j = 0; j < separatorBytes; ++j)
+            *at++ = separator[j];
+        at[0] = digits[i];
+        at[1] = digits[i + 1];
+        at[2] = digits[i + 2];
+        at += 3;
+    }
+    if (!decimals.empty()) {
+        for (const char c : m_decimalUtf8)
+            *at++ = c;
+        for (const char c : decimals)
+            *at++ = c;
+    }
+    return at;
+}
+
+qsizetype NumberFormat::unitsOfDigits(std::string_view digits, bool negative) const
 {
     const std::size_t point = digits.find('.');
     const auto integerDigits = static_cast<qsizetype>(point == std::string_view::npos ? digits.size() : point);
     const qsizetype separators = integerDigits > 0 ? (integerDigits - 1) / 3 : 0;
-    const qsizetype size = (negative ? 1 : 0) + integerDigits + separators * m_thousands.size()
-        + (point != std::string_view::npos
-               ? m_decimal.size() + static_cast<qsizetype>(digits.size() - point - 1)
-               : 0);
-    // Made in a buffer of its own, byte by byte (the pieces are a few bytes
-    // each), and appended at once; a figure too long for it goes piece by piece.
-    const std::size_t blanks = size < width ? static_cast<std::size_t>(width - size) : 0;
-    char text[128];
-    const std::size_t room = blanks + (negative ? 1 : 0) + digits.size()
-        + static_cast<std::size_t>(separators) * m_thousandsUtf8.size() + m_decimalUtf8.size();
-    if (room > sizeof text) {
-        out.append(blanks, ' ');
-        if (negative)
-            out += '-';
-        qsizetype group = integerDigits % 3 == 0 ? 3 : integerDigits % 3;
-        for (qsizetype i = 0; i < integerDigits; i += group, group = 3) {
-            if (i > 0)
-                out += m_thousandsUtf8;
-            out.append(digits.substr(static_cast<std::size_t>(i), static_cast<std::size_t>(group)));
-        }
-        if (point != std::string_view::npos) {
-            out += m_decimalUtf8;
-            out.append(digits.substr(point + 1));
-        }
-        return;
+    return (negative ? 1 : 0) + integerDigits + separators * m_thousands.size()
+        + (point != std::string_view::npos ? m_decimal.size() + static_cast<qsizetype>(digits.size() - point - 1) : 0);
+}
+
+std::size_t NumberFormat::bytesOfDigits(std::string_view digits, bool negative, int width) const
+{
+    const qsizetype units = unitsOfDigits(digits, negative);
+    const std::size_t point = digits.find('.');
+    const std::size_t integerDigits = point == std::string_view::npos ? digits.size() : point;
+    const std::size_t separators = integerDigits > 0 ? (integerDigits - 1) / 3 : 0;
+    // The point among the digits is the decimal separator's bytes.
+    return (units < width ? static_cast<std::size_t>(width - units) : 0) + (negative ? 1 : 0) + digits.size()
+        + separators * m_thousandsUtf8.size() + (point != std::string_view::npos ? m_decimalUtf8.size() - 1 : 0);
+}
+
+void NumberFormat::appendDigitsUtf8(std::string& out, std::string_view digits, bool negative, int width) const
+{
+    const std::size_t start = out.size();
+    out.resize(start + bytesOfDigits(digits, negative, width));
+    writeDigitsUtf8(out.data() + start, digits, negative, width);
+}
+
+char* NumberFormat::writeDigitsUtf8(char* at, std::string_view digits, bool negative, int width) const
+{
+    const std::size_t point = digits.find('.');
+    const std::size_t integerDigits = point == std::string_view::npos ? digits.size() : point;
+    // The blanks go first, by the text's units as append() counts them.
+    const qsizetype separators = integerDigits > 0 ? static_cast<qsizetype>(integerDigits - 1) / 3 : 0;
+    const qsizetype units = (negative ? 1 : 0) + static_cast<qsizetype>(integerDigits) + separators * m_thousands.size()
+        + (point != std::string_view::npos ? m_decimal.size() + static_cast<qsizetype>(digits.size() - point - 1) : 0);
+    if (units < width) {
+        std::memset(at, ' ', static_cast<std::size_t>(width - units));
+        at += width - units;
     }
-    char* at = text;
-    for (std::size_t i = 0; i < blanks; ++i)
-        *at++ = ' ';
     if (negative)
         *at++ = '-';
     // The integer digits in groups of three, the first group holding the rest.
-    qsizetype untilSeparator = integerDigits % 3 == 0 ? 3 : integerDigits % 3;
-    for (qsizetype i = 0; i < integerDigits; ++i) {
-        if (untilSeparator-- == 0) {
-            for (const char c : m_thousandsUtf8)
-                *at++ = c;
-            untilSeparator = 2;
-        }
-        *at++ = digits[static_cast<std::size_t>(i)];
+    const std::size_t first = integerDigits % 3 == 0 ? std::min<std::size_t>(3, integerDigits) : integerDigits % 3;
+    std::memcpy(at, digits.data(), first);
+    at += first;
+    for (std::size_t i = first; i < integerDigits; i += 3) {
+        std::memcpy(at, m_thousandsUtf8.data(), m_thousandsUtf8.size());
+        at += m_thousandsUtf8.size();
+        std::memcpy(at, digits.data() + i, 3);
+        at += 3;
     }
     if (point != std::string_view::npos) {
-        for (const char c : m_decimalUtf8)
-            *at++ = c;
-        for (std::size_t i = point + 1; i < digits.size(); ++i)
-            *at++ = digits[i];
+        std::memcpy(at, m_decimalUtf8.data(), m_decimalUtf8.size());
+        at += m_decimalUtf8.size();
+        std::memcpy(at, digits.data() + point + 1, digits.size() - point - 1);
+        at += digits.size() - point - 1;
     }
-    out.append(text, static_cast<std::size_t>(at - text));
+    return at;
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -27,15 +28,36 @@ public:
     // in megabytes), without the double's digits.
     void appendThousandthsUtf8(std::string& out, double thousandths, int width) const;
 
+    // Figures written straight into a buffer, as the calls above write them:
+    // whole counts below kSmallCountsBelow, and thousandths below
+    // kExactThousandthsBelow; each takes mostSmallFigureBytes(width) at most.
+    static constexpr double kSmallCountsBelow = 1e15;
+    static constexpr double kExactThousandthsBelow = 1099511627776.0; // 2^40
+    std::size_t mostSmallFigureBytes(int width) const
+    {
+        return static_cast<std::size_t>(width > 0 ? width : 0) + 20 + 5 * m_thousandsUtf8.size() + m_decimalUtf8.size();
+    }
+    char* writeCountUtf8(char* at, std::uint64_t count, int width) const;
+    char* writeThousandthsUtf8(char* at, std::uint64_t thousandths, int width) const;
+
     const QString& thousandsSeparator() const { return m_thousands; }
     const QString& decimalSeparator() const { return m_decimal; }
 
 private:
     // `digits` (with a '.' before the decimals, if any) with the separators.
     void appendDigitsUtf8(std::string& out, std::string_view digits, bool negative, int width) const;
+    // The same at `at`, which has room for it; returns the end.
+    char* writeDigitsUtf8(char* at, std::string_view digits, bool negative, int width) const;
+    char* writeGroupedUtf8(char* at, const char* digits, std::size_t integerDigits, int width,
+                           std::string_view decimals) const;
+    // The UTF-16 units of the text of `digits`, and the bytes it takes.
+    qsizetype unitsOfDigits(std::string_view digits, bool negative) const;
+    std::size_t bytesOfDigits(std::string_view digits, bool negative, int width) const;
 
     QString m_thousands;
     QString m_decimal;
     std::string m_thousandsUtf8;
     std::string m_decimalUtf8;
+    std::size_t m_thousandsUnits;
+    qsizetype m_decimalUnits;
 };

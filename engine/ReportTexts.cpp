@@ -3,6 +3,7 @@
 #include "NumberFormat.h"
 #include "Utf8Text.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -184,70 +185,155 @@ bool mayNeedEscaping(std::uint64_t eight)
 }
 
 // `path` escaped as appendEscapedHtml() escapes its text, padded as
-// padRight50From() pads it: by the UTF-16 units of the escaped text.
-void appendEscapedPaddedUtf8(std::string& out, std::string_view path)
+// padRight50From() pads it (by the UTF-16 units of the escaped text), at
+// `at`, which has room for five bytes a byte of the path and the padding.
+char* writeEscapedPaddedUtf8(char* at, std::string_view path)
 {
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
     std::size_t added = 0; // units the references add to the text's own
+    std::uint64_t highBits = 0; // none: the path is ASCII, a unit a byte
     std::size_t runStart = 0;
     std::size_t i = 0;
+    const auto copyRun = [&](std::size_t runEnd) {
+        std::memcpy(at, path.data() + runStart, runEnd - runStart);
+        at += runEnd - runStart;
+    };
     while (i < path.size()) {
         // Most names have nothing to escape: skipped eight bytes at a time.
         if (i + 8 <= path.size()) {
             std::uint64_t eight;
             std::memcpy(&eight, path.data() + i, sizeof eight);
             if (!mayNeedEscaping(eight)) {
+                highBits |= eight & kHighs;
                 i += 8;
                 continue;
             }
         }
         const char c = path[i];
+        highBits |= static_cast<unsigned char>(c) & 0x80;
         if (c == '&' || c == '<' || c == '>') {
-            out.append(path.substr(runStart, i - runStart));
-            out.append(c == '&' ? std::string_view("&amp;") : c == '<' ? std::string_view("&lt;") : std::string_view("&gt;"));
-            added += c == '&' ? 4 : 3;
+            copyRun(i);
+            const std::string_view reference = c == '&' ? "&amp;" : c == '<' ? "&lt;" : "&gt;";
+            std::memcpy(at, reference.data(), reference.size());
+            at += reference.size();
+            added += reference.size() - 1;
             runStart = i + 1;
         }
         ++i;
     }
-    out.append(path.substr(runStart));
-    const std::size_t length = Utf8Text::utf16Length(path) + added;
-    if (length < 50)
-        out.append(50 - length, ' ');
+    copyRun(path.size());
+    const std::size_t length = (highBits == 0 ? path.size() : Utf8Text::utf16Length(path)) + added;
+    if (length < 50) {
+        std::memset(at, ' ', 50 - length);
+        at += 50 - length;
+    }
+    return at;
 }
 
+char* put(char* at, std::string_view text)
+{
+    std::memcpy(at, text.data(), text.size());
+    return at + text.size();
+}
+
+// Whether `value`, at least 0 and below `bound` (at most 2^63), is a whole number.
+bool isWholeBelow(double value, double bound)
+{
+    return value >= 0 && value < bound && static_cast<double>(static_cast<std::uint64_t>(value)) == value;
+}
+
+bool isSmallCount(double count)
+{
+    return isWholeBelow(count, NumberFormat::kSmallCountsBelow);
+}
+
+// A file row's path without the blanks and controls around it: single bytes
+// in UTF-8, trimmed as the text's units are.
+std::string_view trimmedUtf8(std::string_view path)
+{
+    std::size_t first = 0;
+    std::size_t last = path.size();
+    while (first < last && static_cast<unsigned char>(path[first]) <= 32)
+        ++first;
+    while (last > first && static_cast<unsigned char>(path[last - 1]) <= 32)
+        --last;
+    return path.substr(first, last - first);
+}
+
+// The room of a row beside its figures, level label and path.
+constexpr std::size_t kRowMarkup = 160;
+
 } // namespace
+
+bool hasSmallFigures(double sizeThousands, double files, double folders)
+{
+    return isWholeBelow(sizeThousands, NumberFormat::kExactThousandthsBelow) && isSmallCount(files)
+        && isSmallCount(folders);
+}
+
+std::size_t mostRowUtf8Bytes(const NumberFormat& fmt, std::size_t labelBytes, std::size_t pathBytes)
+{
+    // Each byte of the path becomes five at the most ("&amp;"), then the padding.
+    return kRowMarkup + 3 * fmt.mostSmallFigureBytes(12) + labelBytes + 5 * pathBytes + 50;
+}
+
+char* writeFileRowUtf8(char* at, const NumberFormat& fmt, double sizeThousands, std::string_view relativePath)
+{
+    at = put(at, "  <tr><td class=\"File\">");
+    at = fmt.writeThousandthsUtf8(at, static_cast<std::uint64_t>(sizeThousands), 12);
+    at = put(at, " </td><td> ");
+    at = writeEscapedPaddedUtf8(at, trimmedUtf8(relativePath));
+    return put(at, "</td></tr>\r\n");
+}
+
+char* writeFolderRowUtf8(char* at, const NumberFormat& fmt, bool striped, double sizeThousands,
+                         std::string_view levelLabel, double files, double folders, std::string_view path)
+{
+    at = put(at, striped ? std::string_view("  <tr  class=\"Alt\"><td class=\"Num\">")
+                         : std::string_view("  <tr ><td class=\"Num\">"));
+    at = fmt.writeThousandthsUtf8(at, static_cast<std::uint64_t>(sizeThousands), 12);
+    at = put(at, "</td><td class=\"Lvl\">");
+    at = put(at, levelLabel);
+    at = put(at, "</td><td class=\"Lvl\">");
+    at = fmt.writeCountUtf8(at, static_cast<std::uint64_t>(files), 0);
+    at = put(at, "</td><td class=\"Lvl\">");
+    at = fmt.writeCountUtf8(at, static_cast<std::uint64_t>(folders), 0);
+    at = put(at, "</td><td> ");
+    at = writeEscapedPaddedUtf8(at, path);
+    return put(at, "</td></tr>\r\n");
+}
 
 void appendFileRowUtf8(std::string& out, const NumberFormat& fmt, double sizeThousands,
                        std::string_view relativePath)
 {
-    // Blanks and controls are single bytes in UTF-8: trimmed as the text's units are.
-    std::size_t first = 0;
-    std::size_t last = relativePath.size();
-    while (first < last && static_cast<unsigned char>(relativePath[first]) <= 32)
-        ++first;
-    while (last > first && static_cast<unsigned char>(relativePath[last - 1]) <= 32)
-        --last;
-    out.append(std::string_view("  <tr><td class=\"File\">"));
-    fmt.appendThousandthsUtf8(out, sizeThousands, 12);
-    out.append(std::string_view(" </td><td> "));
-    appendEscapedPaddedUtf8(out, relativePath.substr(first, last - first));
-    out.append(std::string_view("</td></tr>\r\n"));
+    if (!hasSmallFigures(sizeThousands)) {
+        const std::string_view path = trimmedUtf8(relativePath);
+        QString row;
+        appendFileRow(row, fmt, sizeThousands / 1000.0, QString::fromUtf8(path.data(), qsizetype(path.size())));
+        out += row.toStdString();
+        return;
+    }
+    const std::size_t start = out.size();
+    out.resize(start + mostRowUtf8Bytes(fmt, 0, relativePath.size()));
+    char* const end = writeFileRowUtf8(out.data() + start, fmt, sizeThousands, relativePath);
+    out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 void appendFolderRowUtf8(std::string& out, const NumberFormat& fmt, bool striped, double sizeThousands,
                          std::string_view levelLabel, double files, double folders, std::string_view path)
 {
-    out.append(striped ? std::string_view("  <tr  class=\"Alt\"><td class=\"Num\">") : std::string_view("  <tr ><td class=\"Num\">"));
-    fmt.appendThousandthsUtf8(out, sizeThousands, 12);
-    out.append(std::string_view("</td><td class=\"Lvl\">"));
-    out += levelLabel;
-    out.append(std::string_view("</td><td class=\"Lvl\">"));
-    fmt.appendUtf8(out, files, 0);
-    out.append(std::string_view("</td><td class=\"Lvl\">"));
-    fmt.appendUtf8(out, folders, 0);
-    out.append(std::string_view("</td><td> "));
-    appendEscapedPaddedUtf8(out, path);
-    out.append(std::string_view("</td></tr>\r\n"));
+    if (!hasSmallFigures(sizeThousands, files, folders)) {
+        QString row;
+        appendFolderRow(row, fmt, striped ? altClass() : QString(), sizeThousands / 1000.0,
+                        QLatin1StringView(levelLabel.data(), qsizetype(levelLabel.size())), files, folders,
+                        QString::fromUtf8(path.data(), qsizetype(path.size())), false);
+        out += row.toStdString();
+        return;
+    }
+    const std::size_t start = out.size();
+    out.resize(start + mostRowUtf8Bytes(fmt, levelLabel.size(), path.size()));
+    char* const end = writeFolderRowUtf8(out.data() + start, fmt, striped, sizeThousands, levelLabel, files, folders, path);
+    out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 QString debugRow(const QString& cProc, const QString& cLog)

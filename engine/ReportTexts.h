@@ -51,6 +51,15 @@ void appendFileRowUtf8(std::string& out, const NumberFormat& fmt, double sizeTho
                        std::string_view relativePath);
 void appendFolderRowUtf8(std::string& out, const NumberFormat& fmt, bool striped, double sizeThousands,
                          std::string_view levelLabel, double files, double folders, std::string_view path);
+// The same rows written straight at `at`, for a writer that keeps its own
+// buffer: only for rows whose figures are small enough (whole thousandths
+// and counts, below NumberFormat's bounds), and in room for
+// mostRowUtf8Bytes() bytes. Each returns the end of what it wrote.
+bool hasSmallFigures(double sizeThousands, double files = 0, double folders = 0);
+std::size_t mostRowUtf8Bytes(const NumberFormat& fmt, std::size_t labelBytes, std::size_t pathBytes);
+char* writeFileRowUtf8(char* at, const NumberFormat& fmt, double sizeThousands, std::string_view relativePath);
+char* writeFolderRowUtf8(char* at, const NumberFormat& fmt, bool striped, double sizeThousands,
+                         std::string_view levelLabel, double files, double folders, std::string_view path);
 
 // "Level: %d, Max: %d, Size: %12n - %s"
 QString debugLevelText(const NumberFormat& fmt, int level, int maxLevel, double size,

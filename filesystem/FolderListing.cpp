@@ -129,16 +129,18 @@ bool FolderListing::openFolder(const FolderLocation& where)
         stopFor(errno);
         return true;
     }
-    if (PseudoFileSystems::contains(fd.get()))
-        return true;
+    // Where openat2 cannot be had, every folder comes here: one whose
+    // device and inode are those its parent listed is on the parent's mount,
+    // and so on no pseudo file system (its parent was listed).
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) {
+    const bool statted = ::fstat(fd.get(), &st) == 0;
+    if (statted && !where.isStart && st.st_dev == where.parentDevice && st.st_ino == where.listedInode) {
         keepOnItsParentsMount(std::move(fd), where);
         return true;
     }
-    // Where openat2 cannot be had, every folder comes here: one whose
-    // device and inode are those its parent listed is on the parent's mount.
-    if (!where.isStart && st.st_dev == where.parentDevice && st.st_ino == where.listedInode) {
+    if (PseudoFileSystems::contains(fd.get()))
+        return true;
+    if (!statted) {
         keepOnItsParentsMount(std::move(fd), where);
         return true;
     }
