@@ -64,6 +64,7 @@ public:
     void setTotSizeFigure(double megabytes) override { m_totSize.setFigure(megabytes); }
 
     void processPendingEvents() override;
+    bool switchesChangeDuringRuns() const override { return false; }
 
     ReportDocument& reportDocument() override { return m_document; }
 

@@ -31,7 +31,8 @@ void TreeWeighScan::showCurrentFolder()
 void TreeWeighScan::processEvents()
 {
     m_view.processPendingEvents();
-    m_switches = ViewSwitches::of(m_view);
+    if (m_switchesChange)
+        m_switches = ViewSwitches::of(m_view);
 }
 
 Real TreeWeighScan::SubTreeWeigh(FolderSource& source, OpenFolder* parent)
@@ -142,9 +143,14 @@ RunLimits TreeWeighScan::runLimits() const
 {
     RunLimits limits;
     limits.diskUsage = m_walkOptions.diskUsage;
-    if (m_switches.filesOver)
-        limits.aboveThousands = nMinSize; // the files of the list come singly; no smaller one is counted
-    else
+    if (m_switches.filesOver) {
+        // The files of the list (thousands above the threshold, a whole
+        // number or not) come singly; no smaller one is counted.
+        if (nMinSize < 0)
+            limits.files = 0;
+        else if (nMinSize < 18446744073709551616.0) // 2^64
+            limits.mostThousands = static_cast<std::uint64_t>(nMinSize);
+    } else
         limits.files = 1000 - m_filesCounted % 1000; // up to the next progress point
     return limits;
 }

@@ -3,6 +3,7 @@
 #include "NumberFormat.h"
 #include "Utf8Text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -199,13 +200,15 @@ char* writeEscapedPaddedUtf8(char* at, std::string_view path)
         at += runEnd - runStart;
     };
     while (i < path.size()) {
-        // Most names have nothing to escape: skipped eight bytes at a time.
-        if (i + 8 <= path.size()) {
+        // Most names have nothing to escape: skipped eight bytes at a time,
+        // the last eight overlapping those before.
+        if (path.size() >= 8) {
+            const std::size_t at8 = std::min(i, path.size() - 8);
             std::uint64_t eight;
-            std::memcpy(&eight, path.data() + i, sizeof eight);
+            std::memcpy(&eight, path.data() + at8, sizeof eight);
             if (!mayNeedEscaping(eight)) {
                 highBits |= eight & kHighs;
-                i += 8;
+                i = at8 + 8;
                 continue;
             }
         }
@@ -236,10 +239,10 @@ char* put(char* at, std::string_view text)
     return at + text.size();
 }
 
-// Whether `value`, at least 0 and below `bound` (at most 2^63), is a whole number.
+// Whether `value`, at least 0 and below `bound` (at most 2^53), is a whole number.
 bool isWholeBelow(double value, double bound)
 {
-    return value >= 0 && value < bound && static_cast<double>(static_cast<std::uint64_t>(value)) == value;
+    return value >= 0 && value < bound && static_cast<double>(static_cast<std::int64_t>(value)) == value;
 }
 
 bool isSmallCount(double count)

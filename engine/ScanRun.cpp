@@ -34,6 +34,7 @@ void TreeWeighScan::RunTreeWeigh()
     // at every event point.
     bDebug = m_view.debugChecked();
     m_switches = ViewSwitches::of(m_view);
+    m_switchesChange = m_view.switchesChangeDuringRuns();
     m_progressNowAndThen = m_view.showsProgressNowAndThen();
 
     // The threshold, in the Over modes only: the entry is in megabytes,
@@ -81,8 +82,10 @@ void TreeWeighScan::GetSubTreeWeighs()
     m_view.showProgressPanels();
 
     // A file list has no top-level totals.
-    if (m_view.filesOverChecked())
+    if (m_view.filesOverChecked()) {
         m_view.setMainOnlyChecked(false);
+        m_switches = ViewSwitches::of(m_view);
+    }
 
     // The running look, on screen before the walk starts.
     m_view.setStartAndCloseVisible(false);

@@ -37,6 +37,10 @@ public:
     virtual void setTotSizeCaption(const QString& text) = 0;  // L_TotSize
 
     virtual void processPendingEvents() = 0;
+    // Whether the user can change a switch above while a run processes its
+    // pending events (the window's); where none can (the command line's), the
+    // walk reads them once a run instead of at every event point.
+    virtual bool switchesChangeDuringRuns() const { return true; }
 
     // Whether the view shows the progress only now and then (a terminal's
     // line, redrawn a few times a second) rather than at every event point.

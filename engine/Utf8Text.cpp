@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -52,8 +53,31 @@ void assign(std::string& out, QStringView text)
     out.resize(std::size_t(encode(text, out.data()) - out.data()));
 }
 
+namespace {
+
+// Whether no byte of `bytes` has its high bit set: eight at a time, the last
+// eight overlapping those before where the length is no multiple of eight.
+bool isAscii(std::string_view bytes)
+{
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    if (bytes.size() < 8)
+        return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    std::uint64_t highs = 0;
+    std::uint64_t eight;
+    for (std::size_t i = 0; i + 8 <= bytes.size(); i += 8) {
+        std::memcpy(&eight, bytes.data() + i, sizeof eight);
+        highs |= eight;
+    }
+    std::memcpy(&eight, bytes.data() + bytes.size() - 8, sizeof eight);
+    return ((highs | eight) & kHighs) == 0;
+}
+
+} // namespace
+
 bool isValid(std::string_view bytes)
 {
+    if (isAscii(bytes))
+        return true;
     const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const end = at + bytes.size();
     const auto continuation = [](unsigned char byte) { return (byte & 0xc0) == 0x80; };

@@ -28,7 +28,7 @@ struct FileRun {
             return false;
         const auto entryBytes = static_cast<std::uint64_t>(counted);
         const std::uint64_t entryThousands = entryBytes / 1000;
-        if (static_cast<double>(entryThousands) > limits.aboveThousands)
+        if (entryThousands > limits.mostThousands)
             return false;
         if (entryThousands >= kMostThousands - thousands || entryBytes > ~bytes)
             return false;

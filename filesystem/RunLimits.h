@@ -11,7 +11,7 @@ struct RunLimits {
     std::uint64_t files = std::numeric_limits<std::uint64_t>::max();
     // A file of more thousands of bytes than this ends the run: a file list
     // makes a row of it.
-    double aboveThousands = std::numeric_limits<double>::infinity();
+    std::uint64_t mostThousands = std::numeric_limits<std::uint64_t>::max();
     // Files are sized by the space they take on disk; a file with several
     // hard links ends the run, since it counts only where it is met first.
     bool diskUsage = false;
