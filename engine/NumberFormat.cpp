@@ -23,6 +23,26 @@ NumberFormat NumberFormat::system()
     return NumberFormat(locale.groupSeparator(), locale.decimalPoint());
 }
 
+namespace {
+
+// The largest double has 309 integer digits.
+constexpr std::size_t kMostDigits = 400;
+
+// The digits of |value| as printf's "%.*f" gives them, into `digits` (room
+// for kMostDigits); returns how many. A whole count (most figures) has the
+// digits of its integer, which are quicker to make than a double's.
+std::size_t digitsOf(double value, int decimals, char* digits)
+{
+    const double magnitude = std::fabs(value);
+    const bool whole = decimals == 0 && magnitude < 9.0e15 && magnitude == std::trunc(magnitude);
+    const auto [digitsEnd, error] = whole
+        ? std::to_chars(digits, digits + kMostDigits, static_cast<long long>(magnitude))
+        : std::to_chars(digits, digits + kMostDigits, magnitude, std::chars_format::fixed, decimals);
+    return error == std::errc{} ? static_cast<std::size_t>(digitsEnd - digits) : 0;
+}
+
+} // namespace
+
 QString NumberFormat::format(double value, int decimals, int width) const
 {
     QString text;
@@ -33,17 +53,8 @@ QString NumberFormat::format(double value, int decimals, int width) const
 
 void NumberFormat::append(QString& text, double value, int decimals, int width) const
 {
-    // The digits as printf's "%.*f" gives them; the largest double has 309
-    // integer digits.
-    char digits[400];
-    // A whole count (most figures) has the digits of its integer, which are
-    // quicker to make than a double's.
-    const double magnitude = std::fabs(value);
-    const bool whole = decimals == 0 && magnitude < 9.0e15 && magnitude == std::trunc(magnitude);
-    const auto [digitsEnd, error] = whole
-        ? std::to_chars(digits, digits + sizeof digits, static_cast<long long>(magnitude))
-        : std::to_chars(digits, digits + sizeof digits, magnitude, std::chars_format::fixed, decimals);
-    const int length = error == std::errc{} ? static_cast<int>(digitsEnd - digits) : 0;
+    char digits[kMostDigits];
+    const int length = static_cast<int>(digitsOf(value, decimals, digits));
     const char* point = std::find(digits, digits + length, '.');
     if (point == digits + length)
         point = nullptr;
@@ -72,14 +83,8 @@ void NumberFormat::append(QString& text, double value, int decimals, int width) 
 
 void NumberFormat::appendUtf8(std::string& out, double value, int decimals, int width) const
 {
-    // The digits exactly as append() makes them.
-    char digits[400];
-    const double magnitude = std::fabs(value);
-    const bool whole = decimals == 0 && magnitude < 9.0e15 && magnitude == std::trunc(magnitude);
-    const auto [digitsEnd, error] = whole
-        ? std::to_chars(digits, digits + sizeof digits, static_cast<long long>(magnitude))
-        : std::to_chars(digits, digits + sizeof digits, magnitude, std::chars_format::fixed, decimals);
-    const std::size_t length = error == std::errc{} ? static_cast<std::size_t>(digitsEnd - digits) : 0;
+    char digits[kMostDigits];
+    const std::size_t length = digitsOf(value, decimals, digits);
     appendDigitsUtf8(out, std::string_view(digits, length), std::signbit(value) && value != 0, width);
 }
 

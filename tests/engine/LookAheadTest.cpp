@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -24,20 +23,6 @@
 #include <vector>
 
 namespace {
-
-// The names in a folder, in the order the file system lists them, without
-// "." and "..".
-std::vector<std::string> listedNames(const std::string& folder)
-{
-    std::vector<std::string> names;
-    DIR* dir = ::opendir(folder.c_str());
-    while (const dirent* entry = ::readdir(dir)) {
-        if (entry->d_name[0] != '.')
-            names.emplace_back(entry->d_name);
-    }
-    ::closedir(dir);
-    return names;
-}
 
 int countEntries(const char* folder) { return static_cast<int>(listedNames(folder).size()); }
 

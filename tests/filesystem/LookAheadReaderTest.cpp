@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <fcntl.h>
 
 #include <chrono>
@@ -19,20 +18,6 @@
 #include <vector>
 
 namespace {
-
-// The names in a folder, in the order the file system lists them, without
-// "." and "..".
-std::vector<std::string> listedNames(const std::string& folder)
-{
-    std::vector<std::string> names;
-    DIR* dir = ::opendir(folder.c_str());
-    while (const dirent* entry = ::readdir(dir)) {
-        if (entry->d_name[0] != '.')
-            names.emplace_back(entry->d_name);
-    }
-    ::closedir(dir);
-    return names;
-}
 
 // Spins for `time` on this thread's CPU.
 void spin(std::chrono::microseconds time)

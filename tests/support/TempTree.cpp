@@ -97,3 +97,15 @@ int TempTree::chain(const std::string& relative, int count, const std::string& n
     }
     return fd;
 }
+
+std::vector<std::string> listedNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(folder.c_str());
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] != '.')
+            names.emplace_back(entry->d_name);
+    }
+    ::closedir(dir);
+    return names;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 #include <sys/types.h>
 
 // A temporary folder tree for one test, removed with everything below it
@@ -29,6 +30,10 @@ public:
 private:
     std::string m_root;
 };
+
+// The names in a folder, in the order the file system lists them, without
+// "." and ".." (nor any other name that begins with a dot).
+std::vector<std::string> listedNames(const std::string& folder);
 
 // Removes a tree without ever building a path longer than one name.
 void removeTreeAt(int parentFd, const char* name);
