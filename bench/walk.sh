@@ -5,7 +5,8 @@
 # threads on a stack of folders, no order, no report) on two trees; then the report of the
 # first tree from its saved scan against its walk:
 #  - about 300,000 files in 20,000 folders ($TREEWEIGH_FIXTURE, default /tmp/treeweigh-walk-fixture);
-#  - 300 folders of 1,000 empty folders each ($TREEWEIGH_DENSE_FIXTURE, default /tmp/treeweigh-dense-fixture).
+#  - 300 folders of 1,000 empty folders each ($TREEWEIGH_DENSE_FIXTURE, default /tmp/treeweigh-dense-fixture);
+#  - a real tree of this machine's, /usr by default ($TREEWEIGH_REAL_TREE).
 # Another treeweigh-report to compare (an earlier build) can be named in $TREEWEIGH_COMPARE.
 #   bench/walk.sh [RUNS]
 set -euo pipefail
@@ -13,12 +14,13 @@ cd "$(dirname "$0")/.."
 runs=${1:-9}
 fixture=${TREEWEIGH_FIXTURE:-/tmp/treeweigh-walk-fixture}
 dense=${TREEWEIGH_DENSE_FIXTURE:-/tmp/treeweigh-dense-fixture}
+real=${TREEWEIGH_REAL_TREE:-/usr}
 bash scripts/build.sh build >/dev/null
 [ -d "$fixture" ] || build/bin/make-walk-fixture "$fixture"
 [ -d "$dense" ] || build/bin/make-walk-fixture --folders-only "$dense"
 scans=$(mktemp -d)
 trap 'rm -rf "$scans"' EXIT
-for tree in "$fixture" "$dense"; do
+for tree in "$fixture" "$dense" "$real"; do
   echo "== $tree (load average: $(cut -d' ' -f1-3 /proc/loadavg))"
   commands=(-- du -sb "$tree" -- build/bin/bench-floor 2 "$tree" -- build/bin/treeweigh-report --all-levels "$tree"
             -- build/bin/treeweigh-report --all-levels --no-look-ahead "$tree"
