@@ -354,6 +354,11 @@ TEST_F(MenusAndKeys, SaveReportAsWritesTheDocumentAsWritten)
     QFile::remove(target);
     whenUp<QFileDialog>([&target](QFileDialog* dialog) {
         EXPECT_EQ(dialog->nameFilters(), ReportFileFormats::filters());
+        // The dialog leaves its name field as it is while the field has the
+        // focus, which it may have got by now or not: let go of it, so that
+        // the name chosen is the one accepted.
+        if (QWidget* focused = dialog->focusWidget())
+            focused->clearFocus();
         dialog->selectFile(target);
         QMetaObject::invokeMethod(dialog, "accept");
     });
