@@ -61,6 +61,11 @@ char* HtmlReportFormat::rowRoom(std::size_t bytes)
     return m_rowBytes.data();
 }
 
+QString HtmlReportFormat::pathText(const QString& text, std::string_view bytes)
+{
+    return text.isNull() ? Utf8Text::decode(bytes) : text;
+}
+
 bool HtmlReportFormat::writesAsUtf8(std::string_view pathBytes) const
 {
     return m_utf8 && Utf8Text::isValid(pathBytes);
@@ -68,38 +73,25 @@ bool HtmlReportFormat::writesAsUtf8(std::string_view pathBytes) const
 
 void HtmlReportFormat::fileRow(const FileReportRow& row)
 {
-    if (row.path.isNull() && writesAsUtf8(row.pathBytes)) {
-        if (!ReportTexts::hasSmallFigures(row.sizeThousands)) {
-            m_rowBytes.resize(0);
-            ReportTexts::appendFileRowUtf8(m_rowBytes, m_format, row.sizeThousands, row.pathBytes);
-            m_utf8->write(m_rowBytes);
-            return;
-        }
+    if (row.path.isNull() && ReportTexts::hasSmallFigures(row.sizeThousands) && writesAsUtf8(row.pathBytes)) {
         char* const start = rowRoom(ReportTexts::mostRowUtf8Bytes(m_format, 0, row.pathBytes.size()));
         char* const end = ReportTexts::writeFileRowUtf8(start, m_format, row.sizeThousands, row.pathBytes);
         m_utf8->write(std::string_view(start, static_cast<std::size_t>(end - start)));
         return;
     }
-    m_row.resize(0);
-    appendRow(m_row, m_format, recordedValuesOf(row), row.path.isNull() ? Utf8Text::decode(row.pathBytes) : row.path,
-              {});
+    m_row.resize(0); // keeps the buffer
+    appendRow(m_row, m_format, recordedValuesOf(row), pathText(row.path, row.pathBytes), {});
     m_document.writeRow(m_row);
 }
 
 void HtmlReportFormat::folderRow(const FolderReportRow& row)
 {
     m_stripe = m_stripe.isEmpty() ? ReportTexts::altClass() : QString();
-    if (row.path.isNull() && !row.mainLabel && writesAsUtf8(row.pathBytes)) {
+    if (row.path.isNull() && !row.mainLabel && ReportTexts::hasSmallFigures(row.sizeThousands, row.files, row.folders)
+        && writesAsUtf8(row.pathBytes)) {
         char digits[16];
         const auto [digitsEnd, error] = std::to_chars(digits, digits + sizeof digits, row.level);
         const std::string_view level(digits, error == std::errc{} ? static_cast<std::size_t>(digitsEnd - digits) : 0);
-        if (!ReportTexts::hasSmallFigures(row.sizeThousands, row.files, row.folders)) {
-            m_rowBytes.resize(0);
-            ReportTexts::appendFolderRowUtf8(m_rowBytes, m_format, !m_stripe.isEmpty(), row.sizeThousands, level,
-                                             row.files, row.folders, row.pathBytes);
-            m_utf8->write(m_rowBytes);
-            return;
-        }
         char* const start = rowRoom(ReportTexts::mostRowUtf8Bytes(m_format, level.size(), row.pathBytes.size()));
         char* const end = ReportTexts::writeFolderRowUtf8(start, m_format, !m_stripe.isEmpty(), row.sizeThousands,
                                                           level, row.files, row.folders, row.pathBytes);
@@ -107,8 +99,7 @@ void HtmlReportFormat::folderRow(const FolderReportRow& row)
         return;
     }
     m_row.resize(0);
-    appendRow(m_row, m_format, recordedValuesOf(row), row.path.isNull() ? Utf8Text::decode(row.pathBytes) : row.path,
-              m_stripe);
+    appendRow(m_row, m_format, recordedValuesOf(row), pathText(row.path, row.pathBytes), m_stripe);
     m_document.writeRow(m_row);
 }
 

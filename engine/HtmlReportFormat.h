@@ -40,11 +40,13 @@ private:
     bool writesAsUtf8(std::string_view pathBytes) const;
     // Room for a row of `bytes` written as UTF-8, at the start of m_rowBytes.
     char* rowRoom(std::size_t bytes);
+    // A row's path text: the one given, or where the walk gave none its bytes decoded.
+    static QString pathText(const QString& text, std::string_view bytes);
 
     ReportDocument& m_document;
     ReportByteStream* const m_utf8; // the document's UTF-8 stream, if it is one
     const NumberFormat m_format;
     QString& m_stripe;
     QString m_row; // each row is built here, in a buffer kept from row to row
-    std::string m_rowBytes; // or here, as UTF-8 (for rows of large figures, its whole content)
+    std::string m_rowBytes; // or here, as UTF-8, over the last row's bytes
 };

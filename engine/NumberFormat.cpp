@@ -5,15 +5,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 
 NumberFormat::NumberFormat(QString thousandsSeparator, QString decimalSeparator)
     : m_thousands(std::move(thousandsSeparator))
     , m_decimal(std::move(decimalSeparator))
     , m_thousandsUtf8(m_thousands.toStdString())
     , m_decimalUtf8(m_decimal.toStdString())
-    , m_thousandsUnits(static_cast<std::size_t>(m_thousands.size()))
-    , m_decimalUnits(m_decimal.size())
 {
 }
 
@@ -81,28 +78,6 @@ void NumberFormat::append(QString& text, double value, int decimals, int width) 
     }
 }
 
-void NumberFormat::appendUtf8(std::string& out, double value, int decimals, int width) const
-{
-    char digits[kMostDigits];
-    const std::size_t length = digitsOf(value, decimals, digits);
-    appendDigitsUtf8(out, std::string_view(digits, length), std::signbit(value) && value != 0, width);
-}
-
-void NumberFormat::appendThousandthsUtf8(std::string& out, double thousandths, int width) const
-{
-    // Below 2^40 thousandths the double nearest a thousandth is far closer
-    // to it than half a thousandth, so that its digits to three decimals are
-    // the whole number's.
-    if (!(thousandths >= 0 && thousandths < kExactThousandthsBelow) || thousandths != std::trunc(thousandths)) {
-        appendUtf8(out, thousandths / 1000.0, 3, width);
-        return;
-    }
-    const std::size_t start = out.size();
-    out.resize(start + mostSmallFigureBytes(width));
-    char* const end = writeThousandthsUtf8(out.data() + start, static_cast<std::uint64_t>(thousandths), width);
-    out.resize(static_cast<std::size_t>(end - out.data()));
-}
-
 char* NumberFormat::writeCountUtf8(char* at, std::uint64_t count, int width) const
 {
     char digits[24];
@@ -128,9 +103,9 @@ char* NumberFormat::writeThousandthsUtf8(char* at, std::uint64_t thousandths, in
 char* NumberFormat::writeGroupedUtf8(char* at, const char* digits, std::size_t integerDigits, int width,
                                      std::string_view decimals) const
 {
-    const std::size_t separators = integerDigits > 0 ? (integerDigits - 1) / 3 : 0;
-    const qsizetype units = static_cast<qsizetype>(integerDigits + separators * m_thousandsUnits)
-        + (decimals.empty() ? 0 : m_decimalUnits + static_cast<qsizetype>(decimals.size()));
+    const auto separators = static_cast<qsizetype>(integerDigits > 0 ? (integerDigits - 1) / 3 : 0);
+    const qsizetype units = static_cast<qsizetype>(integerDigits) + separators * m_thousands.size()
+        + (decimals.empty() ? 0 : m_decimal.size() + static_cast<qsizetype>(decimals.size()));
     for (qsizetype i = units; i < width; ++i)
         *at++ = ' ';
     // The first group holds what is left over from the groups of three.
@@ -152,66 +127,6 @@ char* NumberFormat::writeGroupedUtf8(char* at, const char* digits, std::size_t i
             *at++ = c;
         for (const char c : decimals)
             *at++ = c;
-    }
-    return at;
-}
-
-qsizetype NumberFormat::unitsOfDigits(std::string_view digits, bool negative) const
-{
-    const std::size_t point = digits.find('.');
-    const auto integerDigits = static_cast<qsizetype>(point == std::string_view::npos ? digits.size() : point);
-    const qsizetype separators = integerDigits > 0 ? (integerDigits - 1) / 3 : 0;
-    return (negative ? 1 : 0) + integerDigits + separators * m_thousands.size()
-        + (point != std::string_view::npos ? m_decimal.size() + static_cast<qsizetype>(digits.size() - point - 1) : 0);
-}
-
-std::size_t NumberFormat::bytesOfDigits(std::string_view digits, bool negative, int width) const
-{
-    const qsizetype units = unitsOfDigits(digits, negative);
-    const std::size_t point = digits.find('.');
-    const std::size_t integerDigits = point == std::string_view::npos ? digits.size() : point;
-    const std::size_t separators = integerDigits > 0 ? (integerDigits - 1) / 3 : 0;
-    // The point among the digits is the decimal separator's bytes.
-    return (units < width ? static_cast<std::size_t>(width - units) : 0) + (negative ? 1 : 0) + digits.size()
-        + separators * m_thousandsUtf8.size() + (point != std::string_view::npos ? m_decimalUtf8.size() - 1 : 0);
-}
-
-void NumberFormat::appendDigitsUtf8(std::string& out, std::string_view digits, bool negative, int width) const
-{
-    const std::size_t start = out.size();
-    out.resize(start + bytesOfDigits(digits, negative, width));
-    writeDigitsUtf8(out.data() + start, digits, negative, width);
-}
-
-char* NumberFormat::writeDigitsUtf8(char* at, std::string_view digits, bool negative, int width) const
-{
-    const std::size_t point = digits.find('.');
-    const std::size_t integerDigits = point == std::string_view::npos ? digits.size() : point;
-    // The blanks go first, by the text's units as append() counts them.
-    const qsizetype separators = integerDigits > 0 ? static_cast<qsizetype>(integerDigits - 1) / 3 : 0;
-    const qsizetype units = (negative ? 1 : 0) + static_cast<qsizetype>(integerDigits) + separators * m_thousands.size()
-        + (point != std::string_view::npos ? m_decimal.size() + static_cast<qsizetype>(digits.size() - point - 1) : 0);
-    if (units < width) {
-        std::memset(at, ' ', static_cast<std::size_t>(width - units));
-        at += width - units;
-    }
-    if (negative)
-        *at++ = '-';
-    // The integer digits in groups of three, the first group holding the rest.
-    const std::size_t first = integerDigits % 3 == 0 ? std::min<std::size_t>(3, integerDigits) : integerDigits % 3;
-    std::memcpy(at, digits.data(), first);
-    at += first;
-    for (std::size_t i = first; i < integerDigits; i += 3) {
-        std::memcpy(at, m_thousandsUtf8.data(), m_thousandsUtf8.size());
-        at += m_thousandsUtf8.size();
-        std::memcpy(at, digits.data() + i, 3);
-        at += 3;
-    }
-    if (point != std::string_view::npos) {
-        std::memcpy(at, m_decimalUtf8.data(), m_decimalUtf8.size());
-        at += m_decimalUtf8.size();
-        std::memcpy(at, digits.data() + point + 1, digits.size() - point - 1);
-        at += digits.size() - point - 1;
     }
     return at;
 }

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -20,17 +21,13 @@ public:
     QString format(double value, int decimals, int width = 0) const;
     // The same text appended to `text`, so that a row is built in one buffer.
     void append(QString& text, double value, int decimals, int width = 0) const;
-    // The same text as UTF-8 (the width still counted in UTF-16 units, as
-    // the text's).
-    void appendUtf8(std::string& out, double value, int decimals, int width = 0) const;
-    // appendUtf8(out, thousandths / 1000, 3, width), from the whole number
-    // of thousandths where it is one (a size in thousands of bytes shown
-    // in megabytes), without the double's digits.
-    void appendThousandthsUtf8(std::string& out, double thousandths, int width) const;
-
-    // Figures written straight into a buffer, as the calls above write them:
-    // whole counts below kSmallCountsBelow, and thousandths below
-    // kExactThousandthsBelow; each takes mostSmallFigureBytes(width) at most.
+    // The same texts as UTF-8 (the width still counted in UTF-16 units, as
+    // the text's), written straight into a buffer: whole counts below
+    // kSmallCountsBelow ("%.0n"), and sizes in thousands of bytes shown in
+    // megabytes ("%.3n" of thousandths / 1000) below kExactThousandthsBelow,
+    // where the double nearest a thousandth is far closer to it than half a
+    // thousandth, so that its digits are the whole number's. Each takes
+    // mostSmallFigureBytes(width) at most; returns the end of what it wrote.
     static constexpr double kSmallCountsBelow = 1e15;
     static constexpr double kExactThousandthsBelow = 1099511627776.0; // 2^40
     std::size_t mostSmallFigureBytes(int width) const
@@ -44,20 +41,13 @@ public:
     const QString& decimalSeparator() const { return m_decimal; }
 
 private:
-    // `digits` (with a '.' before the decimals, if any) with the separators.
-    void appendDigitsUtf8(std::string& out, std::string_view digits, bool negative, int width) const;
-    // The same at `at`, which has room for it; returns the end.
-    char* writeDigitsUtf8(char* at, std::string_view digits, bool negative, int width) const;
+    // The integer digits with the separators, then the decimal separator
+    // and `decimals` (if any), padded to `width`.
     char* writeGroupedUtf8(char* at, const char* digits, std::size_t integerDigits, int width,
                            std::string_view decimals) const;
-    // The UTF-16 units of the text of `digits`, and the bytes it takes.
-    qsizetype unitsOfDigits(std::string_view digits, bool negative) const;
-    std::size_t bytesOfDigits(std::string_view digits, bool negative, int width) const;
 
     QString m_thousands;
     QString m_decimal;
     std::string m_thousandsUtf8;
     std::string m_decimalUtf8;
-    std::size_t m_thousandsUnits;
-    qsizetype m_decimalUnits;
 };

@@ -4,7 +4,6 @@
 #include "Utf8Text.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -304,39 +303,6 @@ char* writeFolderRowUtf8(char* at, const NumberFormat& fmt, bool striped, double
     at = put(at, "</td><td> ");
     at = writeEscapedPaddedUtf8(at, path);
     return put(at, "</td></tr>\r\n");
-}
-
-void appendFileRowUtf8(std::string& out, const NumberFormat& fmt, double sizeThousands,
-                       std::string_view relativePath)
-{
-    if (!hasSmallFigures(sizeThousands)) {
-        const std::string_view path = trimmedUtf8(relativePath);
-        QString row;
-        appendFileRow(row, fmt, sizeThousands / 1000.0, QString::fromUtf8(path.data(), qsizetype(path.size())));
-        out += row.toStdString();
-        return;
-    }
-    const std::size_t start = out.size();
-    out.resize(start + mostRowUtf8Bytes(fmt, 0, relativePath.size()));
-    char* const end = writeFileRowUtf8(out.data() + start, fmt, sizeThousands, relativePath);
-    out.resize(static_cast<std::size_t>(end - out.data()));
-}
-
-void appendFolderRowUtf8(std::string& out, const NumberFormat& fmt, bool striped, double sizeThousands,
-                         std::string_view levelLabel, double files, double folders, std::string_view path)
-{
-    if (!hasSmallFigures(sizeThousands, files, folders)) {
-        QString row;
-        appendFolderRow(row, fmt, striped ? altClass() : QString(), sizeThousands / 1000.0,
-                        QLatin1StringView(levelLabel.data(), qsizetype(levelLabel.size())), files, folders,
-                        QString::fromUtf8(path.data(), qsizetype(path.size())), false);
-        out += row.toStdString();
-        return;
-    }
-    const std::size_t start = out.size();
-    out.resize(start + mostRowUtf8Bytes(fmt, levelLabel.size(), path.size()));
-    char* const end = writeFolderRowUtf8(out.data() + start, fmt, striped, sizeThousands, levelLabel, files, folders, path);
-    out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 QString debugRow(const QString& cProc, const QString& cLog)

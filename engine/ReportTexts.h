@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include <string>
+#include <cstddef>
 #include <string_view>
 
 class NumberFormat;
@@ -44,17 +44,12 @@ void appendFileRow(QString& out, const NumberFormat& fmt, double sizeMb, QString
 void appendFolderRow(QString& out, const NumberFormat& fmt, QStringView altClass, double sizeMb,
                      QLatin1StringView levelLabel, double files, double folders, QStringView path, bool bold);
 
-// The same rows as UTF-8, byte for byte the UTF-8 of those above, for a
-// path given as valid UTF-8 (Utf8Text::isValid); the size in thousands of
-// bytes, shown in megabytes. A folder row here is never the "Main" row.
-void appendFileRowUtf8(std::string& out, const NumberFormat& fmt, double sizeThousands,
-                       std::string_view relativePath);
-void appendFolderRowUtf8(std::string& out, const NumberFormat& fmt, bool striped, double sizeThousands,
-                         std::string_view levelLabel, double files, double folders, std::string_view path);
-// The same rows written straight at `at`, for a writer that keeps its own
-// buffer: only for rows whose figures are small enough (whole thousandths
-// and counts, below NumberFormat's bounds), and in room for
-// mostRowUtf8Bytes() bytes. Each returns the end of what it wrote.
+// The same rows as UTF-8, byte for byte the UTF-8 of those above, written
+// straight at `at` for a writer that keeps its own buffer: for a path given
+// as valid UTF-8 (Utf8Text::isValid), never the "Main" row, the size in
+// thousands of bytes; only for rows whose figures are small enough (whole
+// thousandths and counts below NumberFormat's bounds: hasSmallFigures), in
+// room for mostRowUtf8Bytes() bytes. Each returns the end of what it wrote.
 bool hasSmallFigures(double sizeThousands, double files = 0, double folders = 0);
 std::size_t mostRowUtf8Bytes(const NumberFormat& fmt, std::size_t labelBytes, std::size_t pathBytes);
 char* writeFileRowUtf8(char* at, const NumberFormat& fmt, double sizeThousands, std::string_view relativePath);

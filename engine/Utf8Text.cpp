@@ -130,18 +130,10 @@ bool isValid(std::string_view bytes)
 std::size_t utf16Length(std::string_view bytes)
 {
     // One unit for each character, two for each beyond the BMP (its lead
-    // byte is 0xf0 or above); ASCII, eight bytes at a time, one each.
+    // byte is 0xf0 or above).
     std::size_t units = 0;
-    std::size_t i = 0;
-    for (; i + 8 <= bytes.size(); i += 8) {
-        std::uint64_t eight;
-        std::memcpy(&eight, bytes.data() + i, sizeof eight);
-        if ((eight & 0x8080808080808080ULL) != 0)
-            break;
-        units += 8;
-    }
-    for (; i < bytes.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(bytes[i]);
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
         units += (byte & 0xc0) != 0x80;
         units += byte >= 0xf0;
     }

@@ -226,6 +226,12 @@ FolderListing::Sized FolderListing::size(const char* name, EntryFacts& facts)
     struct stat st; // NOLINT(cppcoreguidelines-pro-type-member-init): fstatat fills it
     if (::fstatat(m_fd.get(), name, &st, AT_SYMLINK_NOFOLLOW) != 0)
         return sizingFailed(errno, facts);
+    return sized(st, facts);
+}
+
+// What fstatat told of an entry whose record does not call it a folder.
+FolderListing::Sized FolderListing::sized(const struct stat& st, EntryFacts& facts) const
+{
     if (S_ISDIR(st.st_mode)) {
         facts.isFolder = true;
         return Sized::Listed;
@@ -324,7 +330,9 @@ void FolderListing::takeFiles(FileRun& run, const RunLimits& limits)
         const bool statted = ::fstatat(m_fd.get(), name, &st, AT_SYMLINK_NOFOLLOW) == 0;
         const int error = statted ? 0 : errno;
         if (statted && !S_ISDIR(st.st_mode)) {
-            if (onAnotherFileSystem(st) || run.add(static_cast<std::int64_t>(st.st_size), static_cast<std::int64_t>(st.st_blocks) * 512, st.st_nlink, limits)) {
+            if (onAnotherFileSystem(st)
+                || run.add(static_cast<std::int64_t>(st.st_size), static_cast<std::int64_t>(st.st_blocks) * 512,
+                           st.st_nlink, limits)) {
                 m_pos += record->d_reclen; // left out, or in the run
                 continue;
             }
@@ -333,19 +341,13 @@ void FolderListing::takeFiles(FileRun& run, const RunLimits& limits)
         // cannot take, a folder, or an entry that could not be sized.
         EntryFacts facts;
         facts.inode = record->d_ino;
-        if (!statted) {
-            const Sized sized = sizingFailed(error, facts);
-            if (sized == Sized::Skipped) {
-                m_pos += record->d_reclen;
-                continue;
-            }
-            if (sized == Sized::Stopped)
-                return;
-        } else if (S_ISDIR(st.st_mode)) {
-            facts.isFolder = true;
-        } else {
-            setFileFacts(st, facts);
+        const Sized outcome = statted ? sized(st, facts) : sizingFailed(error, facts);
+        if (outcome == Sized::Skipped) {
+            m_pos += record->d_reclen;
+            continue;
         }
+        if (outcome == Sized::Stopped)
+            return;
         m_held = true;
         m_heldAt = m_pos;
         m_heldFacts = facts;

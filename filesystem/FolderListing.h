@@ -60,6 +60,7 @@ private:
 
     bool fill();
     Sized size(const char* name, EntryFacts& facts);
+    Sized sized(const struct stat& st, EntryFacts& facts) const;
     Sized sizingFailed(int error, EntryFacts& facts);
     bool onAnotherFileSystem(const struct stat& st) const;
     static void setFileFacts(const struct stat& st, EntryFacts& facts);

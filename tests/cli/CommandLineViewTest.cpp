@@ -3,41 +3,22 @@
 
 #include "CommandLineView.h"
 #include "DiscardedDocument.h"
+#include "MemoryStream.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 namespace {
 
-// A progress display drawn into memory: each frame begins with "\r\033[K".
-class ProgressInMemory {
-public:
-    ProgressInMemory() : m_stream(::open_memstream(&m_data, &m_size)) {}
-    ~ProgressInMemory()
-    {
-        std::fclose(m_stream);
-        std::free(m_data);
-    }
-    ProgressInMemory(const ProgressInMemory&) = delete;
-    ProgressInMemory& operator=(const ProgressInMemory&) = delete;
-
-    std::FILE* stream() const { return m_stream; }
-    std::string lastFrame()
-    {
-        std::fflush(m_stream);
-        const std::string written(m_data, m_size);
-        const std::size_t at = written.rfind("\r\033[K");
-        return at == std::string::npos ? std::string() : written.substr(at + 4);
-    }
-
-private:
-    char* m_data = nullptr;
-    std::size_t m_size = 0;
-    std::FILE* m_stream;
-};
+// The last frame of a progress display drawn into memory: each frame
+// begins with "\r\033[K".
+std::string lastFrame(MemoryStream& progress)
+{
+    const std::string written = progress.written();
+    const std::size_t at = written.rfind("\r\033[K");
+    return at == std::string::npos ? std::string() : written.substr(at + 4);
+}
 
 class CommandLineProgress : public ::testing::Test {
 protected:
@@ -46,10 +27,10 @@ protected:
     {
         view.clearProgress();
         view.processPendingEvents();
-        return progress.lastFrame();
+        return lastFrame(progress);
     }
 
-    ProgressInMemory progress;
+    MemoryStream progress;
     DiscardedDocument document;
     CommandLineView view{CommandLineOptions{}, document, progress.stream(), NumberFormat(QStringLiteral(","), QStringLiteral("."))};
 };

@@ -1,40 +1,14 @@
 // The report's text reaches the stream as QString::toUtf8 would write it.
 
+#include "MemoryStream.h"
 #include "StreamDocument.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
-
-// What a StreamDocument wrote, read back from a stream in memory.
-class MemoryStream {
-public:
-    MemoryStream() : m_stream(::open_memstream(&m_data, &m_size)) {}
-    ~MemoryStream()
-    {
-        std::fclose(m_stream);
-        std::free(m_data);
-    }
-    MemoryStream(const MemoryStream&) = delete;
-    MemoryStream& operator=(const MemoryStream&) = delete;
-
-    std::FILE* stream() const { return m_stream; }
-    std::string written()
-    {
-        std::fflush(m_stream);
-        return std::string(m_data, m_size);
-    }
-
-private:
-    char* m_data = nullptr;
-    std::size_t m_size = 0;
-    std::FILE* m_stream;
-};
 
 QString units(std::initializer_list<char16_t> codeUnits)
 {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,34 +32,18 @@ TEST_P(NumberFormatCases, FormatsWithTheGivenSeparators)
     QString row = QStringLiteral("<td>");
     fmt.append(row, c.value, c.decimals, c.width);
     EXPECT_EQ(row.toStdString(), std::string("<td>") + c.expected);
-    // As UTF-8, the width still counted in the text's units.
-    std::string bytes = "<td>";
-    fmt.appendUtf8(bytes, c.value, c.decimals, c.width);
-    EXPECT_EQ(bytes, std::string("<td>") + c.expected);
-}
-
-// Sizes in thousands of bytes, shown in megabytes: the whole number's digits
-// are the double's, and what is no whole number or too large for that is
-// written from the double.
-TEST(NumberFormatThousandths, AreTheDigitsOfTheSizeInMegabytes)
-{
-    const NumberFormat formats[] = {NumberFormat(QStringLiteral(","), QStringLiteral(".")),
-                                    NumberFormat(QStringLiteral("\u202f"), QStringLiteral(",")),
-                                    NumberFormat(QString(), QStringLiteral("."))};
-    const double cases[] = {0, 1, 5, 999, 1000, 1001, 12345, 999999, 1000000, 123456789, 9999999999,
-                            1099511627775.0, 1099511627776.0, 4503599627370495.0, 1e18, 1e300, 1.5, 2.0005};
-    for (const NumberFormat& fmt : formats) {
-        for (const double thousandths : cases) {
-            std::string bytes = "x";
-            fmt.appendThousandthsUtf8(bytes, thousandths, 12);
-            EXPECT_EQ(bytes, "x" + fmt.format(thousandths / 1000.0, 3, 12).toStdString()) << thousandths;
-        }
-        // Every thousandth in a run, and spread over the range below 2^40.
-        for (double thousandths = 0; thousandths < 1099511627776.0; thousandths = thousandths * 1.37 + 1) {
-            std::string bytes;
-            fmt.appendThousandthsUtf8(bytes, thousandths, 12);
-            ASSERT_EQ(bytes, fmt.format(thousandths / 1000.0, 3, 12).toStdString()) << thousandths;
-        }
+    // As UTF-8, the width still counted in the text's units, where the
+    // figure is one the report writes so: a whole count, or a size whose
+    // double is that of a whole number of thousandths.
+    char bytes[128];
+    if (c.decimals == 0 && c.value >= 0 && c.value < NumberFormat::kSmallCountsBelow && c.value == std::trunc(c.value)) {
+        const char* const end = fmt.writeCountUtf8(bytes, static_cast<std::uint64_t>(c.value), c.width);
+        EXPECT_EQ(std::string(static_cast<const char*>(bytes), end), c.expected);
+    }
+    const double thousandths = std::round(c.value * 1000);
+    if (c.decimals == 3 && c.value >= 0 && thousandths / 1000 == c.value) {
+        const char* const end = fmt.writeThousandthsUtf8(bytes, static_cast<std::uint64_t>(thousandths), c.width);
+        EXPECT_EQ(std::string(static_cast<const char*>(bytes), end), c.expected);
     }
 }
 
@@ -90,6 +76,34 @@ INSTANTIATE_TEST_SUITE_P(
         // separators of other regions, several characters long or not ASCII
         FormatCase{"\u202f", ",", 1234567.891, 3, 0, "1\u202f234\u202f567,891"},
         FormatCase{"", ".", 1234567, 0, 0, "1234567"}));
+
+// Sizes in thousands of bytes, shown in megabytes: below 2^40 thousandths
+// the whole number's digits are the double's.
+TEST(NumberFormatThousandths, AreTheDigitsOfTheSizeInMegabytes)
+{
+    const NumberFormat formats[] = {NumberFormat(QStringLiteral(","), QStringLiteral(".")),
+                                    NumberFormat(QStringLiteral("\u202f"), QStringLiteral(",")),
+                                    NumberFormat(QString(), QStringLiteral("."))};
+    const double cases[] = {0, 1, 5, 999, 1000, 1001, 12345, 999999, 1000000, 123456789, 9999999999,
+                            NumberFormat::kExactThousandthsBelow - 1};
+    std::vector<char> bytes;
+    const auto written = [&bytes](const NumberFormat& fmt, double thousandths) {
+        bytes.resize(fmt.mostSmallFigureBytes(12));
+        const char* const end = fmt.writeThousandthsUtf8(bytes.data(), static_cast<std::uint64_t>(thousandths), 12);
+        return std::string(static_cast<const char*>(bytes.data()), end);
+    };
+    for (const NumberFormat& fmt : formats) {
+        for (const double thousandths : cases)
+            EXPECT_EQ(written(fmt, thousandths), fmt.format(thousandths / 1000.0, 3, 12).toStdString()) << thousandths;
+        // Every thousandth in a run, and spread over the range below 2^40.
+        for (double thousandths = 0; thousandths < NumberFormat::kExactThousandthsBelow; thousandths = std::floor(thousandths * 1.37 + 1))
+            ASSERT_EQ(written(fmt, thousandths), fmt.format(thousandths / 1000.0, 3, 12).toStdString()) << thousandths;
+        // The largest count, with its separators.
+        bytes.resize(fmt.mostSmallFigureBytes(0));
+        const char* const end = fmt.writeCountUtf8(bytes.data(), 999999999999999, 0);
+        EXPECT_EQ(std::string(static_cast<const char*>(bytes.data()), end), fmt.format(999999999999999.0, 0).toStdString());
+    }
+}
 
 // Runs the probe with exactly `environment` and returns what it printed.
 std::string systemFormatUnder(const std::vector<std::string>& environment)

@@ -84,6 +84,16 @@ std::string fileRowAsText(const NumberFormat& fmt, double thousands, const std::
     return row.toStdString();
 }
 
+// A row written into a buffer of the room the writers ask for.
+template <typename Write>
+std::string written(std::size_t room, Write write)
+{
+    std::vector<char> bytes(room);
+    const char* const end = write(bytes.data());
+    EXPECT_LE(std::size_t(end - bytes.data()), room);
+    return std::string(static_cast<const char*>(bytes.data()), end);
+}
+
 TEST(Utf8Rows, AreTheBytesOfTheRowsAsText)
 {
     const NumberFormat formats[] = {cFormat(), NumberFormat(QStringLiteral("\u202f"), QStringLiteral(","))};
@@ -91,24 +101,33 @@ TEST(Utf8Rows, AreTheBytesOfTheRowsAsText)
         "./", "./a&b<c>/", "./x&&y>>/", "./emoji\xf0\x9f\x98\x80\xf0\x9f\x8e\x89/", "./s\xc3\xa9par\xc3\xa9/",
         "./" + std::string(47, 'n') + "/", "./" + std::string(48, 'n') + "/", "./" + std::string(80, 'n') + "/",
         "./" + std::string(20, 'e') + "\xf0\x9f\x98\x80" "&" + std::string(20, 'e') + "/", "./\xef\xbb\xbf" "bom/",
-        "./  lead/ \tspaced\t ", "./emoji/\xf0\x9f\x98\x80 file  ", "./\x01\x1f", " ",
+        "./  lead/ \tspaced\t ", "./emoji/\xf0\x9f\x98\x80 file  ", "./\x01\x1f", " ", std::string(40, '&'),
     };
-    const double sizes[] = {0, 5, 1234567, 987654321012.0, 1e16};
+    const double sizes[] = {0, 5, 1234567, 987654321012.0};
     for (const NumberFormat& fmt : formats) {
         for (const std::string& path : paths) {
             ASSERT_TRUE(Utf8Text::isValid(path));
             for (const double size : sizes) {
+                ASSERT_TRUE(ReportTexts::hasSmallFigures(size, 1234, 5));
                 for (const bool striped : {false, true}) {
-                    std::string bytes;
-                    ReportTexts::appendFolderRowUtf8(bytes, fmt, striped, size, "12", 1234, 5, path);
-                    EXPECT_EQ(bytes, folderRowAsText(fmt, striped, size, "12", 1234, 5, path));
+                    EXPECT_EQ(written(ReportTexts::mostRowUtf8Bytes(fmt, 2, path.size()),
+                                      [&](char* at) {
+                                          return ReportTexts::writeFolderRowUtf8(at, fmt, striped, size, "12", 1234, 5,
+                                                                                 path);
+                                      }),
+                              folderRowAsText(fmt, striped, size, "12", 1234, 5, path));
                 }
-                std::string bytes;
-                ReportTexts::appendFileRowUtf8(bytes, fmt, size, path);
-                EXPECT_EQ(bytes, fileRowAsText(fmt, size, path));
+                EXPECT_EQ(written(ReportTexts::mostRowUtf8Bytes(fmt, 0, path.size()),
+                                  [&](char* at) { return ReportTexts::writeFileRowUtf8(at, fmt, size, path); }),
+                          fileRowAsText(fmt, size, path));
             }
         }
     }
+    // Figures the writers do not take: the report writes those rows as text.
+    for (const double size : {1099511627776.0, 4503599627370495.0, 1e16, 1e300, 1.5, -1.0})
+        EXPECT_FALSE(ReportTexts::hasSmallFigures(size)) << size;
+    for (const double count : {1e15, 1e300, 2.5, -1.0})
+        EXPECT_FALSE(ReportTexts::hasSmallFigures(0, count, 0) || ReportTexts::hasSmallFigures(0, 0, count)) << count;
 }
 
 // A document that writes to a UTF-8 stream, as the command line's does.
@@ -168,6 +187,11 @@ TEST(Utf8Rows, AReportOfAwkwardNamesIsTheSameInEveryMode)
         tree.file(folder + "/bad\xff", 1200000);
         tree.file(folder + "/small", 999);
     }
+    // A folder of more than 2^40 thousands of bytes (sparse files): its
+    // rows, and those above it, are written as text.
+    tree.folder("huge");
+    for (int i = 0; i < 140; ++i)
+        tree.file("huge/sparse" + std::to_string(i), 8796093022208LL); // 8 TiB
     const std::vector<std::pair<const char*, std::function<void(RecordingView&)>>> modes = {
         {"all levels", [](RecordingView& v) { v.mainOnly = false; }},
         {"top level", [](RecordingView& v) { v.mainOnly = true; }},
