@@ -14,12 +14,6 @@
 #include <QGuiApplication>
 #include <QSaveFile>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
 namespace {
 
 QString nameOf(const QByteArray& path)
@@ -31,20 +25,6 @@ QString nameOf(const QByteArray& path)
 void dropMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 } // namespace
-
-QString MapPictureFile::checkWritable(const QByteArray& path)
-{
-    struct stat target {};
-    if (::stat(path.constData(), &target) == 0 && S_ISDIR(target.st_mode))
-        return QStringLiteral("cannot write the map to %1: it is a folder").arg(nameOf(path));
-    const qsizetype slash = path.lastIndexOf('/');
-    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
-    // The picture is written beside its target, then renamed over it.
-    if (::access(folder.constData(), W_OK | X_OK) != 0)
-        return QStringLiteral("cannot write the map to %1: %2")
-            .arg(nameOf(path), QString::fromLocal8Bit(std::strerror(errno)));
-    return {};
-}
 
 QString MapPictureFile::write(const QByteArray& path, QSize size, const RecordedReport& report)
 {

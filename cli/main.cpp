@@ -11,7 +11,8 @@
 #include "JsonRecordsFormat.h"
 #include "JsonReportFormat.h"
 #include "LevelTable.h"
-#include "MapPictureFile.h"
+#include "MapPictureModule.h"
+#include "MapPictureTarget.h"
 #include "MergedScansFolderSource.h"
 #include "NcduJsonReader.h"
 #include "NcduJsonWriter.h"
@@ -201,10 +202,18 @@ int run(int argc, char* argv[], bool& walkBegun)
         return 2;
     }
 
+    // --map: the picture's folder and the module that draws it, before the walk.
+    std::optional<MapPictureModule> mapModule;
     if (!options.mapFile.isEmpty()) {
-        if (const QString error = MapPictureFile::checkWritable(options.mapFile); !error.isEmpty()) {
+        if (const QString error = MapPictureTarget::checkWritable(options.mapFile); !error.isEmpty()) {
             printError(error);
             return 2;
+        }
+        QString error;
+        mapModule = MapPictureModule::load(error);
+        if (!mapModule) {
+            printError(error);
+            return 1;
         }
     }
 
@@ -401,7 +410,7 @@ int run(int argc, char* argv[], bool& walkBegun)
     // The map of what the report holds, also of a run that was stopped.
     if (recorded && recorded->hasEnded()) {
         recorded->compact();
-        if (const QString error = MapPictureFile::write(options.mapFile, options.mapSize, *recorded); !error.isEmpty()) {
+        if (const QString error = mapModule->write(options.mapFile, options.mapSize, *recorded); !error.isEmpty()) {
             printError(error);
             exitCode = 1;
         }

@@ -36,7 +36,8 @@ for deb in "$amd64" "$i386"; do
     out=$(zcat "$f" | LC_ALL=C.UTF-8 groff -ww -man -Tutf8 -z 2>&1) || fail "groff ${f##*/}"
     [ -z "$out" ] || { echo "$out"; fail "groff -ww ${f##*/} warns"; }
   done
-  for f in "$root"/usr/bin/*; do
+  for f in "$root"/usr/bin/* "$root"/usr/lib/treeweigh/*; do
+    [ -e "$f" ] || continue
     if readelf -S "$f" | grep -q '\.debug_info'; then fail "${f##*/} is not stripped"; fi
   done
 
@@ -68,6 +69,13 @@ for arguments in "--all-levels" "--mode files-over --size 1" "--version"; do
   fi
 done
 [ -s "$work/built.out" ] || fail "treeweigh-report wrote nothing"
+# The packaged tool finds its map's drawing module where the package put it.
+if ! LC_ALL=C "$packaged" --map "$work/map.png" --map-size 200x100 "$tree" >/dev/null 2>"$work/map.err"; then
+  cat "$work/map.err" >&2
+  fail "the packaged treeweigh-report cannot draw a map"
+elif [ "$(head -c 8 "$work/map.png" | od -An -tx1 | tr -d ' \n')" != 89504e470d0a1a0a ]; then
+  fail "the packaged treeweigh-report's map is no PNG"
+fi
 
 [ $failed -eq 0 ] && echo "check-packages: all checks passed"
 exit $failed

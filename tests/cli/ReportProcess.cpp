@@ -5,12 +5,12 @@
 #include <unistd.h>
 
 ProcessResult runReport(std::vector<std::string> arguments, const std::function<void(pid_t, int)>& whileRunning,
-                        const std::function<void()>& beforeExec)
+                        const std::function<void()>& beforeExec, const std::string& program)
 {
     int out[2], err[2];
     if (::pipe(out) != 0 || ::pipe(err) != 0)
         return {};
-    arguments.insert(arguments.begin(), TREEWEIGH_REPORT);
+    arguments.insert(arguments.begin(), program);
     // A build for another processor runs its tool through the same emulator as its tests.
     if (const std::string emulator = TREEWEIGH_EMULATOR; !emulator.empty())
         arguments.insert(arguments.begin(), emulator);

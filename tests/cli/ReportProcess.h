@@ -15,7 +15,9 @@ struct ProcessResult {
 
 // Runs the tool; `whileRunning` gets its pid and its stdout descriptor
 // before anything has been read from it; `beforeExec` runs in the child
-// (a working folder, a limit, a terminal).
+// (a working folder, a limit, a terminal); `program` is the tool's
+// build, or a copy of it.
 ProcessResult runReport(std::vector<std::string> arguments,
                         const std::function<void(pid_t, int)>& whileRunning = {},
-                        const std::function<void()>& beforeExec = {});
+                        const std::function<void()>& beforeExec = {},
+                        const std::string& program = TREEWEIGH_REPORT);

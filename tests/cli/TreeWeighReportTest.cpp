@@ -594,4 +594,26 @@ TEST_F(TreeWeighReportMap, APictureThatCannotBeWrittenLeavesTheOldFileWhole)
     EXPECT_EQ(entries, 2) << "Media and map.png only";
 }
 
+// The map is drawn by a module beside the program, loaded only by a run
+// with --map: a copy of the tool without it walks as ever, and with --map
+// says that the map cannot be drawn before it walks, writing nothing.
+TEST_F(TreeWeighReportMap, AToolWithoutItsMapModuleRunsAndRefusesOnlyTheMap)
+{
+    tree.folder("bin");
+    const std::string copy = tree.path("bin/treeweigh-report");
+    std::filesystem::copy_file(TREEWEIGH_REPORT, copy);
+    const ProcessResult plain = runReport(listing({}));
+    const ProcessResult withoutMap = runReport(listing({}), {}, {}, copy);
+    EXPECT_EQ(withoutMap.exitCode, 0) << withoutMap.err;
+    EXPECT_EQ(withoutMap.out, plain.out);
+
+    const std::string picture = tree.path("map.png");
+    const ProcessResult r = runReport(listing({"--map", picture}), {}, {}, copy);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "") << "no walk";
+    EXPECT_TRUE(r.err.starts_with("treeweigh-report: the map cannot be drawn: ")) << r.err;
+    EXPECT_NE(r.err.find("treeweigh-map-picture.so"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(picture));
+}
+
 } // namespace

@@ -1,0 +1,24 @@
+// The entry of the map's drawing module, the only symbol it exports.
+
+#include "MapPictureEntry.h"
+#include "MapPictureFile.h"
+
+#include <exception>
+#include <type_traits>
+#include <new>
+
+extern "C" __attribute__((visibility("default"))) void treeweigh_write_map_picture(const QByteArray& path, QSize size,
+                                                                                    const RecordedReport& report,
+                                                                                    QString& error)
+{
+    static_assert(std::is_same_v<decltype(treeweigh_write_map_picture), WriteMapPictureFunction>);
+    // Nothing thrown crosses into the program, whose copy of the standard
+    // library's types this module does not share.
+    try {
+        error = MapPictureFile::write(path, size, report);
+    } catch (const std::bad_alloc&) {
+        error = QStringLiteral("cannot write the map to %1: out of memory").arg(QString::fromLocal8Bit(path));
+    } catch (const std::exception& e) {
+        error = QStringLiteral("cannot write the map to %1: %2").arg(QString::fromLocal8Bit(path), QString::fromLocal8Bit(e.what()));
+    }
+}
