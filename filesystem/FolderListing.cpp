@@ -219,6 +219,20 @@ bool FolderListing::fill()
     return true;
 }
 
+FolderListing::Buffered FolderListing::buffered()
+{
+    Buffered held;
+    if (m_pos >= m_end && !fill())
+        return held;
+    for (std::size_t at = m_pos; at < m_end;) {
+        const auto* record = reinterpret_cast<const LinuxDirent64*>(m_buffer.get() + at);
+        ++held.records;
+        held.nameBytes += record->d_reclen - offsetof(LinuxDirent64, d_name);
+        at += record->d_reclen;
+    }
+    return held;
+}
+
 // Sizes the entry `name` that its record does not call a folder, into
 // `facts` (which hold the record's inode).
 FolderListing::Sized FolderListing::size(const char* name, EntryFacts& facts)

@@ -33,6 +33,14 @@ public:
     // The files that come next, as far as the limits let them, added to
     // `run` in place of as many calls of next().
     void takeFiles(FileRun& run, const RunLimits& limits);
+    // What the listing holds read from the folder and not yet given: its
+    // records, and at most so many bytes of their names (NULs included).
+    // Reads the folder's next piece first if none is held.
+    struct Buffered {
+        std::size_t records = 0;
+        std::size_t nameBytes = 0;
+    };
+    Buffered buffered();
     int fd() const { return m_fd.get(); }
     // Closes the folder: done with it and with its subfolders.
     void close()

@@ -5,10 +5,14 @@
 void FolderSnapshot::read(std::size_t budget, const std::atomic<bool>* stop)
 {
     FolderEntry entry;
-    // Most folders are small: room for a few entries at once, rather than
-    // growing one by one.
-    if (items.capacity() == 0)
-        items.reserve(std::min<std::size_t>(budget, 4));
+    // Room for the entries the first piece of the listing holds, at once
+    // rather than growing entry by entry: most folders come whole in it.
+    if (items.capacity() == 0) {
+        const FolderListing::Buffered first = listing.buffered();
+        const std::size_t records = std::min(budget, first.records);
+        items.reserve(records);
+        names.reserve(records == first.records ? first.nameBytes : first.nameBytes / first.records * records);
+    }
     while (items.size() < budget) {
         if (stop && stop->load(std::memory_order_relaxed))
             return;
@@ -18,7 +22,6 @@ void FolderSnapshot::read(std::size_t budget, const std::atomic<bool>* stop)
         }
         items.push_back(Item{static_cast<std::uint32_t>(names.size()), static_cast<std::uint32_t>(entry.name.size()),
                              entry.facts(), nullptr});
-        names.append(entry.name);
-        names.push_back('\0');
+        names.append(entry.name.data(), entry.name.size() + 1); // with its NUL
     }
 }
