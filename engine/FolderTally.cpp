@@ -139,7 +139,7 @@ Real TreeWeighScan::SubTreeWeigh(FolderSource& source, OpenFolder* parent)
     return nOwnSum;
 }
 
-RunLimits TreeWeighScan::runLimits() const
+RunLimits TreeWeighScan::lastingRunLimits() const
 {
     RunLimits limits;
     limits.diskUsage = m_walkOptions.diskUsage;
@@ -150,7 +150,14 @@ RunLimits TreeWeighScan::runLimits() const
             limits.files = 0;
         else if (nMinSize < 18446744073709551616.0) // 2^64
             limits.mostThousands = static_cast<std::uint64_t>(nMinSize);
-    } else
+    }
+    return limits;
+}
+
+RunLimits TreeWeighScan::runLimits() const
+{
+    RunLimits limits = lastingRunLimits();
+    if (!m_switches.filesOver)
         limits.files = 1000 - m_filesCounted % 1000; // up to the next progress point
     return limits;
 }

@@ -119,6 +119,10 @@ void TreeWeighScan::GetSubTreeWeighs()
         LookAheadTuning tuning = m_lookAheadTuning;
         if (!m_view.subDirsChecked())
             tuning.mayEnter = [](std::string_view) { return false; };
+        // The walk takes files in runs straight from the disk's source; a
+        // source around it keeps or tallies every entry whole.
+        if (!m_sourceWrapper)
+            tuning.runs = lastingRunLimits();
         const DiskSourceMaker disk = [this, walkRules, &tuning]() -> std::unique_ptr<FolderSource> {
             if (m_lookAheadEnabled)
                 return std::make_unique<LookAheadFolderSource>(walkRules, std::move(tuning));

@@ -114,8 +114,11 @@ private:
     QString relativePath(std::string_view name = {});
     void writeFolderRowAndClear(Real nRollUpSize, const ExactSum& exactRollUpSize, const ExactSum& exactRollUpBytes,
                                 std::int16_t nThisLevel);
-    // How far the walk may take files in runs at this point.
+    // How far the walk may take files in runs at this point, and what holds
+    // at every point (all but the count of files up to a progress point),
+    // as long as the view's switches stay as they are.
     RunLimits runLimits() const;
+    RunLimits lastingRunLimits() const;
     // A run of files of the folder at level L, added as the walk adds each.
     void addFileRun(const FileRun& run, std::int32_t L, Real& nOwnSum, ExactSum& exactOwnSum,
                     ExactSum& exactOwnBytes);

@@ -2,6 +2,8 @@
 
 #include "LookAheadReader.h"
 
+#include <algorithm>
+
 FolderContents::FolderContents(LookAheadReader& reader, std::shared_ptr<FolderSnapshot> snapshot)
     : m_reader(reader)
     , m_snapshot(std::move(snapshot))
@@ -13,8 +15,31 @@ FolderContents::~FolderContents()
     m_reader.done(std::move(m_snapshot));
 }
 
+std::size_t FolderContents::runFilesBeforeNextItem() const
+{
+    return m_next < m_snapshot->items.size() ? m_snapshot->items[m_next].runFilesBefore : m_snapshot->runFiles.size();
+}
+
+std::uint64_t FolderContents::runFileBytes(std::size_t index) const
+{
+    const std::uint64_t through = m_snapshot->runFiles[index].bytesThrough;
+    return index == 0 ? through : through - m_snapshot->runFiles[index - 1].bytesThrough;
+}
+
 bool FolderContents::next(FolderEntry& entry)
 {
+    if (m_nextRunFile < runFilesBeforeNextItem()) {
+        // A file a run could have taken, should the walk ask for it on its
+        // own: its name, sizes (what it counts, both) and its one link;
+        // where it lies (device, inode) matters only for a file of several.
+        const FolderSnapshot::RunFile& file = m_snapshot->runFiles[m_nextRunFile];
+        entry.facts() = {};
+        entry.size = entry.diskSize = static_cast<std::int64_t>(runFileBytes(m_nextRunFile++));
+        entry.linkCount = 1;
+        entry.name = std::string_view(m_snapshot->names.data() + file.nameOffset, file.nameLength);
+        m_lastTask = nullptr;
+        return true;
+    }
     if (m_next < m_snapshot->items.size()) {
         const FolderSnapshot::Item& item = m_snapshot->items[m_next++];
         entry.name = std::string_view(m_snapshot->names.data() + item.nameOffset, item.nameLength);
@@ -35,7 +60,28 @@ bool FolderContents::next(FolderEntry& entry)
 void FolderContents::takeFiles(FileRun& run, const RunLimits& limits)
 {
     const std::vector<FolderSnapshot::Item>& items = m_snapshot->items;
-    while (m_next < items.size()) {
+    const std::vector<FolderSnapshot::RunFile>& runFiles = m_snapshot->runFiles;
+    for (;;) {
+        if (const std::size_t before = runFilesBeforeNextItem(); m_nextRunFile < before) {
+            // As many as the run may take at once, else one by one.
+            const auto count = static_cast<std::size_t>(
+                std::min<std::uint64_t>(before - m_nextRunFile, limits.files - std::min(run.files, limits.files)));
+            if (count > 0) {
+                const FolderSnapshot::RunFile* const previous = m_nextRunFile > 0 ? &runFiles[m_nextRunFile - 1] : nullptr;
+                const FolderSnapshot::RunFile& last = runFiles[m_nextRunFile + count - 1];
+                if (run.addAll(count, last.thousandsThrough - (previous ? previous->thousandsThrough : 0),
+                               last.bytesThrough - (previous ? previous->bytesThrough : 0),
+                               m_snapshot->largestRunFileThousands, limits))
+                    m_nextRunFile += count;
+            }
+            for (; m_nextRunFile < before; ++m_nextRunFile) {
+                const auto bytes = static_cast<std::int64_t>(runFileBytes(m_nextRunFile));
+                if (!run.add(bytes, bytes, 1, limits))
+                    return;
+            }
+        }
+        if (m_next == items.size())
+            break;
         if (!run.add(items[m_next].facts, limits))
             return;
         ++m_next;

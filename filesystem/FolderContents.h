@@ -28,7 +28,12 @@ public:
 private:
     LookAheadReader& m_reader;
     std::shared_ptr<FolderSnapshot> m_snapshot;
+    // Where the next entry is: the Item m_next, unless RunFiles come before it.
+    std::size_t runFilesBeforeNextItem() const;
+    // What the RunFile `index` counts, in bytes (its length, or its space on disk).
+    std::uint64_t runFileBytes(std::size_t index) const;
     std::size_t m_next = 0;
+    std::size_t m_nextRunFile = 0;
     const char* m_lastName = nullptr;
     std::uint64_t m_lastInode = 0;
     FolderTask* m_lastTask = nullptr; // the look-ahead's record of the last entry, if any

@@ -2,26 +2,51 @@
 
 #include <algorithm>
 
-void FolderSnapshot::read(std::size_t budget, const std::atomic<bool>* stop)
+void FolderSnapshot::read(std::size_t budget, const std::atomic<bool>* stop, const RunLimits* runs)
 {
     FolderEntry entry;
     // Room for the entries the first piece of the listing holds, at once
     // rather than growing entry by entry: most folders come whole in it.
-    if (items.capacity() == 0) {
+    if (items.capacity() == 0 && runFiles.capacity() == 0) {
         const FolderListing::Buffered first = listing.buffered();
         const std::size_t records = std::min(budget, first.records);
-        items.reserve(records);
+        // Most entries are files: with runs, the RunFiles get the room, and
+        // the other entries grow from a few.
+        if (runs) {
+            runFiles.reserve(records);
+            items.reserve(std::min<std::size_t>(records, 4));
+        } else {
+            items.reserve(records);
+        }
         names.reserve(records == first.records ? first.nameBytes : first.nameBytes / first.records * records);
     }
-    while (items.size() < budget) {
+    // What the RunFiles add up to so far: a run of the walk takes some of
+    // them, so as long as all of them fit in one run, any run of them does.
+    FileRun allRunFiles;
+    if (runs && !runFiles.empty()) {
+        allRunFiles.files = runFiles.size();
+        allRunFiles.thousands = runFiles.back().thousandsThrough;
+        allRunFiles.bytes = runFiles.back().bytesThrough;
+    }
+    while (entries() < budget) {
         if (stop && stop->load(std::memory_order_relaxed))
             return;
         if (!listing.next(entry)) {
             complete = true;
             return;
         }
-        items.push_back(Item{static_cast<std::uint32_t>(names.size()), static_cast<std::uint32_t>(entry.name.size()),
-                             entry.facts(), nullptr});
+        const auto nameOffset = static_cast<std::uint32_t>(names.size());
+        const auto nameLength = static_cast<std::uint32_t>(entry.name.size());
         names.append(entry.name.data(), entry.name.size() + 1); // with its NUL
+        // Only a file of one link: nobody asks where else it is.
+        if (runs && entry.linkCount == 1) {
+            const std::uint64_t thousandsBefore = allRunFiles.thousands;
+            if (allRunFiles.add(entry.facts(), *runs)) {
+                runFiles.push_back(RunFile{allRunFiles.thousands, allRunFiles.bytes, nameOffset, nameLength});
+                largestRunFileThousands = std::max(largestRunFileThousands, allRunFiles.thousands - thousandsBefore);
+                continue;
+            }
+        }
+        items.push_back(Item{nameOffset, nameLength, entry.facts(), nullptr, static_cast<std::uint32_t>(runFiles.size())});
     }
 }

@@ -317,12 +317,12 @@ void LookAheadReader::readClaimed(Claim& claim)
 {
     try {
         claim.snapshot = std::make_shared<FolderSnapshot>(claim.parent->listing.subfolder(claim.task->name, claim.task->inode));
-        claim.snapshot->read(claim.reserved, &m_stop);
+        claim.snapshot->read(claim.reserved, &m_stop, runLimits());
     } catch (const std::bad_alloc&) {
         claim.snapshot.reset();
     }
     claim.read = true;
-    const std::size_t used = claim.snapshot ? std::min(claim.snapshot->items.size(), claim.reserved) : 0;
+    const std::size_t used = claim.snapshot ? std::min(claim.snapshot->entries(), claim.reserved) : 0;
     m_entriesReserved -= claim.reserved - used;
     claim.reserved = used;
 }
@@ -360,7 +360,7 @@ bool LookAheadReader::publish(Claim& claim)
         return false; // the walk went past it meanwhile; its descriptor closes here
     task.state = FolderTask::State::Done;
     task.result = std::move(snapshot);
-    m_entriesAhead += task.result->items.size();
+    m_entriesAhead += task.result->entries();
     ++m_foldersAhead;
     addChildren(task.result, &task);
     return true;
@@ -423,7 +423,7 @@ void LookAheadReader::readBatch(std::span<Claim> batch, ReadWatch& watch)
         readClaimed(next);
         if (next.snapshot)
             next.snapshot->readOnHelper = true;
-        watch.end(next.snapshot ? next.snapshot->items.size() : 0);
+        watch.end(next.snapshot ? next.snapshot->entries() : 0);
         if (watch.singly() || m_walkWaiting)
             break;
     }
@@ -460,7 +460,7 @@ std::shared_ptr<FolderSnapshot> LookAheadReader::readForWalk(Lock& lock, const F
     for (;;) {
         lock.unlock();
         auto snapshot = std::make_shared<FolderSnapshot>(where);
-        snapshot->read(kWalkBudget);
+        snapshot->read(kWalkBudget, nullptr, runLimits());
         lock.lock();
         if (snapshot->listing.resourceError() == 0 || !releaseReadAhead(lock))
             return snapshot;
@@ -609,7 +609,7 @@ std::shared_ptr<FolderSnapshot> LookAheadReader::open(const FolderLocation& wher
     if (task && task->state == FolderTask::State::Done) {
         task->state = FolderTask::State::Taken;
         snapshot = std::move(task->result);
-        m_entriesAhead -= snapshot->items.size();
+        m_entriesAhead -= snapshot->entries();
         --m_foldersAhead;
     } else {
         // Not read yet, or unknown to the look-ahead: the walk reads it itself.
@@ -627,7 +627,7 @@ std::shared_ptr<FolderSnapshot> LookAheadReader::open(const FolderLocation& wher
 void LookAheadReader::drop(FolderTask& task)
 {
     if (task.state == FolderTask::State::Done) {
-        m_entriesAhead -= task.result->items.size();
+        m_entriesAhead -= task.result->entries();
         --m_foldersAhead;
         for (FolderSnapshot::Item& item : task.result->items) {
             if (item.task)
@@ -674,7 +674,7 @@ void LookAheadReader::leavePath(FolderSnapshot& folder)
 // by whoever lets go of it last.
 void LookAheadReader::retire(std::shared_ptr<FolderSnapshot> folder)
 {
-    if (!folder->readOnHelper || folder->items.size() > kMaxRetiredEntries || folder.use_count() != 1)
+    if (!folder->readOnHelper || folder->entries() > kMaxRetiredEntries || folder.use_count() != 1)
         return;
     folder->listing.close();
     try {

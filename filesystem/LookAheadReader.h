@@ -139,6 +139,7 @@ private:
     std::shared_ptr<FolderSnapshot> readForWalk(Lock& lock, const FolderLocation& where);
     bool releaseReadAhead(Lock& lock);
     bool mayEnter(std::string_view name) const;
+    const RunLimits* runLimits() const { return m_tuning.runs ? &*m_tuning.runs : nullptr; }
     void addChildren(const std::shared_ptr<FolderSnapshot>& snapshot, const FolderTask* own); // with the lock held
     struct Pending;
     void addPending(std::span<Pending> folders); // with the lock held

@@ -83,6 +83,103 @@ TEST(FolderSources, GiveTheSameEntriesInTheSameOrder)
     EXPECT_NE(std::find(directly.begin(), directly.end(), deepest), directly.end());
 }
 
+namespace {
+
+// Every entry below the start folder as the walk meets it taking files in
+// runs of at most `perRun` files (as it does up to each progress point), or
+// with none one by one: "run FILES THOUSANDS BYTES" for a run, "path BYTES
+// LINKS links" for a file met on its own (the bytes it counts), "path/" for
+// a folder.
+void walkInRuns(OpenFolder& folder, const std::string& path, const RunLimits& lasting, std::uint64_t perRun,
+                std::vector<std::string>& seen)
+{
+    FolderEntry entry;
+    for (;;) {
+        if (perRun > 0) {
+            RunLimits limits = lasting;
+            limits.files = perRun;
+            FileRun run;
+            folder.takeFiles(run, limits);
+            if (run.files > 0) {
+                seen.push_back("run " + std::to_string(run.files) + " " + std::to_string(run.thousands) + " "
+                               + std::to_string(run.bytes));
+                continue;
+            }
+        }
+        if (!folder.next(entry))
+            break;
+        if (entry.isDotOrDotDot())
+            continue;
+        const std::string entryPath = path + std::string(entry.name);
+        if (!entry.isFolder) {
+            seen.push_back(entryPath + " " + std::to_string(lasting.diskUsage ? entry.diskSize : entry.size) + " "
+                           + std::to_string(entry.linkCount) + " links");
+            continue;
+        }
+        seen.push_back(entryPath + "/");
+        const std::unique_ptr<OpenFolder> sub = folder.openSubfolder();
+        walkInRuns(*sub, entryPath + "/", lasting, perRun, seen);
+    }
+}
+
+std::vector<std::string> walkInRuns(FolderSource& source, const std::string& start, const RunLimits& lasting,
+                                    std::uint64_t perRun)
+{
+    std::vector<std::string> seen;
+    const std::unique_ptr<OpenFolder> folder = source.openStart(start.c_str());
+    walkInRuns(*folder, "", lasting, perRun, seen);
+    return seen;
+}
+
+} // namespace
+
+// Read ahead for runs, a folder's files are kept as their sums: runs of any
+// length give what the same files read ahead whole give, and files met on
+// their own what the listing gives, under every kind of limit (a count of
+// files, a file list's threshold, sizes on disk with hard links).
+TEST(FolderSources, FilesReadAheadForRunsGiveWhatTheListingGives)
+{
+    TempTree tree;
+    tree.folder("t");
+    tree.folder("t/wide");
+    for (int i = 0; i < 700; ++i) {
+        tree.file("t/wide/f" + std::to_string(i), i % 50 == 0 ? 7000 + i : i * 13);
+        if (i % 90 == 0)
+            tree.folder("t/wide/d" + std::to_string(i));
+    }
+    tree.file("t/wide/sparse", 0);
+    ASSERT_EQ(::truncate(tree.path("t/wide/sparse").c_str(), 1000000000), 0);
+    ASSERT_EQ(::link(tree.path("t/wide/f7").c_str(), tree.path("t/linked").c_str()), 0);
+    tree.symlink("t/wide/link", "..");
+    tree.fifo("t/wide/pipe");
+
+    RunLimits sizes;
+    RunLimits fileList;
+    fileList.mostThousands = 5;
+    RunLimits onDisk;
+    onDisk.diskUsage = true;
+    const struct {
+        const char* name;
+        RunLimits lasting;
+    } cases[] = {{"sizes", sizes}, {"a file list over 5,000 bytes", fileList}, {"sizes on disk", onDisk}};
+    for (const auto& c : cases) {
+        for (const std::uint64_t perRun : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{7}, std::uint64_t{1000}}) {
+            LookAheadFolderSource whole;
+            LookAheadTuning tuning;
+            tuning.runs = c.lasting;
+            LookAheadFolderSource forRuns(nullptr, tuning);
+            const std::vector<std::string> expected = walkInRuns(whole, tree.path("t"), c.lasting, perRun);
+            EXPECT_EQ(walkInRuns(forRuns, tree.path("t"), c.lasting, perRun), expected)
+                << c.name << ", runs of " << perRun;
+            EXPECT_GT(expected.size(), 10u);
+            if (perRun == 0) {
+                DirectFolderSource direct;
+                EXPECT_EQ(walkInRuns(direct, tree.path("t"), c.lasting, perRun), expected) << c.name;
+            }
+        }
+    }
+}
+
 TEST(FolderSources, AStartFolderThatCannotBeOpenedListsNothing)
 {
     TempTree tree;
