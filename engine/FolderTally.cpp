@@ -31,8 +31,10 @@ void TreeWeighScan::showCurrentFolder()
 void TreeWeighScan::processEvents()
 {
     m_view.processPendingEvents();
-    if (m_switchesChange)
+    if (m_switchesChange) {
         m_switches = ViewSwitches::of(m_view);
+        m_lastingRunLimits = lastingRunLimits();
+    }
 }
 
 Real TreeWeighScan::SubTreeWeigh(FolderSource& source, OpenFolder* parent)
@@ -156,7 +158,7 @@ RunLimits TreeWeighScan::lastingRunLimits() const
 
 RunLimits TreeWeighScan::runLimits() const
 {
-    RunLimits limits = lastingRunLimits();
+    RunLimits limits = m_lastingRunLimits;
     if (!m_switches.filesOver)
         limits.files = 1000 - m_filesCounted % 1000; // up to the next progress point
     return limits;

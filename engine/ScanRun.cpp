@@ -86,6 +86,7 @@ void TreeWeighScan::GetSubTreeWeighs()
         m_view.setMainOnlyChecked(false);
         m_switches = ViewSwitches::of(m_view);
     }
+    m_lastingRunLimits = lastingRunLimits();
 
     // The running look, on screen before the walk starts.
     m_view.setStartAndCloseVisible(false);
@@ -122,7 +123,7 @@ void TreeWeighScan::GetSubTreeWeighs()
         // The walk takes files in runs straight from the disk's source; a
         // source around it keeps or tallies every entry whole.
         if (!m_sourceWrapper)
-            tuning.runs = lastingRunLimits();
+            tuning.runs = m_lastingRunLimits;
         const DiskSourceMaker disk = [this, walkRules, &tuning]() -> std::unique_ptr<FolderSource> {
             if (m_lookAheadEnabled)
                 return std::make_unique<LookAheadFolderSource>(walkRules, std::move(tuning));

@@ -131,6 +131,7 @@ private:
     ScanView& m_view;
     ViewSwitches m_switches;         // as the view had them at the last event point
     bool m_switchesChange = true;    // the user can change them during this run
+    RunLimits m_lastingRunLimits;    // lastingRunLimits() for m_switches
     bool m_progressNowAndThen = false; // this run's view makes its progress texts itself
     const NumberFormat m_format;
     bool m_lookAheadEnabled = true;
