@@ -28,11 +28,7 @@ std::optional<MapPictureModule> MapPictureModule::load(QString& error)
     const std::string path = programFolder() + "/" TREEWEIGH_MAP_MODULE;
     // Never unloaded: Qt's GUI keeps state of its own for the process.
     void* const module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-    if (!module) {
-        error = QStringLiteral("the map cannot be drawn: %1").arg(QString::fromLocal8Bit(::dlerror()));
-        return std::nullopt;
-    }
-    void* const entry = ::dlsym(module, kWriteMapPictureSymbol);
+    void* const entry = module ? ::dlsym(module, kWriteMapPictureSymbol) : nullptr;
     if (!entry) {
         error = QStringLiteral("the map cannot be drawn: %1").arg(QString::fromLocal8Bit(::dlerror()));
         return std::nullopt;

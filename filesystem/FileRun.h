@@ -37,21 +37,20 @@ struct FileRun {
         bytes += entryBytes;
         return true;
     }
-    // Adds `count` files at once, as many calls of add() would: files that
-    // add up to `sumThousands` and `sumBytes`, none of over `largestThousands`
-    // thousands, each with a single link and counted as `limits` count them.
-    // False, and nothing added, unless all of them join the run.
-    bool addAll(std::uint64_t count, std::uint64_t sumThousands, std::uint64_t sumBytes,
-                std::uint64_t largestThousands, const RunLimits& limits)
+    // Adds the files of `other` at once, as as many calls of add() would:
+    // files of none over `largestThousands` thousands, each with a single
+    // link and counted as `limits` count them. False, and nothing added,
+    // unless all of them join the run.
+    bool addAll(const FileRun& other, std::uint64_t largestThousands, const RunLimits& limits)
     {
-        if (files > limits.files || count > limits.files - files || largestThousands > limits.mostThousands)
+        if (files > limits.files || other.files > limits.files - files || largestThousands > limits.mostThousands)
             return false;
         // As a sum stays below its bound, so does every part of it.
-        if (sumThousands >= kMostThousands - thousands || sumBytes > ~bytes)
+        if (other.thousands >= kMostThousands - thousands || other.bytes > ~bytes)
             return false;
-        files += count;
-        thousands += sumThousands;
-        bytes += sumBytes;
+        files += other.files;
+        thousands += other.thousands;
+        bytes += other.bytes;
         return true;
     }
     // The same for an entry listed earlier; a folder, or an entry that

@@ -20,10 +20,13 @@ std::size_t FolderContents::runFilesBeforeNextItem() const
     return m_next < m_snapshot->items.size() ? m_snapshot->items[m_next].runFilesBefore : m_snapshot->runFiles.size();
 }
 
-std::uint64_t FolderContents::runFileBytes(std::size_t index) const
+FileRun FolderContents::runFiles(std::size_t first, std::size_t end) const
 {
-    const std::uint64_t through = m_snapshot->runFiles[index].bytesThrough;
-    return index == 0 ? through : through - m_snapshot->runFiles[index - 1].bytesThrough;
+    const FolderSnapshot::RunFile& last = m_snapshot->runFiles[end - 1];
+    if (first == 0)
+        return FileRun{end, last.thousandsThrough, last.bytesThrough};
+    const FolderSnapshot::RunFile& before = m_snapshot->runFiles[first - 1];
+    return FileRun{end - first, last.thousandsThrough - before.thousandsThrough, last.bytesThrough - before.bytesThrough};
 }
 
 bool FolderContents::next(FolderEntry& entry)
@@ -34,7 +37,8 @@ bool FolderContents::next(FolderEntry& entry)
         // where it lies (device, inode) matters only for a file of several.
         const FolderSnapshot::RunFile& file = m_snapshot->runFiles[m_nextRunFile];
         entry.facts() = {};
-        entry.size = entry.diskSize = static_cast<std::int64_t>(runFileBytes(m_nextRunFile++));
+        entry.size = entry.diskSize = static_cast<std::int64_t>(runFiles(m_nextRunFile, m_nextRunFile + 1).bytes);
+        ++m_nextRunFile;
         entry.linkCount = 1;
         entry.name = std::string_view(m_snapshot->names.data() + file.nameOffset, file.nameLength);
         m_lastTask = nullptr;
@@ -60,22 +64,16 @@ bool FolderContents::next(FolderEntry& entry)
 void FolderContents::takeFiles(FileRun& run, const RunLimits& limits)
 {
     const std::vector<FolderSnapshot::Item>& items = m_snapshot->items;
-    const std::vector<FolderSnapshot::RunFile>& runFiles = m_snapshot->runFiles;
     for (;;) {
         if (const std::size_t before = runFilesBeforeNextItem(); m_nextRunFile < before) {
             // As many as the run may take at once, else one by one.
             const auto count = static_cast<std::size_t>(
                 std::min<std::uint64_t>(before - m_nextRunFile, limits.files - std::min(run.files, limits.files)));
-            if (count > 0) {
-                const FolderSnapshot::RunFile* const previous = m_nextRunFile > 0 ? &runFiles[m_nextRunFile - 1] : nullptr;
-                const FolderSnapshot::RunFile& last = runFiles[m_nextRunFile + count - 1];
-                if (run.addAll(count, last.thousandsThrough - (previous ? previous->thousandsThrough : 0),
-                               last.bytesThrough - (previous ? previous->bytesThrough : 0),
-                               m_snapshot->largestRunFileThousands, limits))
-                    m_nextRunFile += count;
-            }
+            if (count > 0
+                && run.addAll(runFiles(m_nextRunFile, m_nextRunFile + count), m_snapshot->largestRunFileThousands, limits))
+                m_nextRunFile += count;
             for (; m_nextRunFile < before; ++m_nextRunFile) {
-                const auto bytes = static_cast<std::int64_t>(runFileBytes(m_nextRunFile));
+                const auto bytes = static_cast<std::int64_t>(runFiles(m_nextRunFile, m_nextRunFile + 1).bytes);
                 if (!run.add(bytes, bytes, 1, limits))
                     return;
             }

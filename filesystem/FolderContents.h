@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileRun.h"
 #include "FolderSnapshot.h"
 #include "OpenFolder.h"
 
@@ -30,8 +31,8 @@ private:
     std::shared_ptr<FolderSnapshot> m_snapshot;
     // Where the next entry is: the Item m_next, unless RunFiles come before it.
     std::size_t runFilesBeforeNextItem() const;
-    // What the RunFile `index` counts, in bytes (its length, or its space on disk).
-    std::uint64_t runFileBytes(std::size_t index) const;
+    // The RunFiles from `first` up to `end` as a run: their count and what they add up to.
+    FileRun runFiles(std::size_t first, std::size_t end) const;
     std::size_t m_next = 0;
     std::size_t m_nextRunFile = 0;
     const char* m_lastName = nullptr;

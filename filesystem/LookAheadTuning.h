@@ -30,11 +30,12 @@ struct LookAheadTuning {
     // threads, so it must be safe to call from several at once. Unset: every
     // subfolder may be entered.
     std::function<bool(std::string_view name)> mayEnter;
-    // Where the walk takes a folder's files in runs (OpenFolder::takeFiles)
-    // before it asks for its next entry, the limits every one of its runs
-    // keeps to, whatever their count of files: the files that may join one
-    // are then read ahead as sizes and names alone (FolderSnapshot). Unset:
-    // every entry is kept whole, for a walk that takes entries one by one.
+    // Where the walk takes files in runs (OpenFolder::takeFiles), the limits
+    // every one of its runs keeps to, whatever its count of files: the files
+    // that may join one are then read ahead as their sums and names alone
+    // (FolderSnapshot), and one asked for on its own comes with the bytes
+    // the walk counts. Unset: every entry is kept whole, for a walk that
+    // keeps or tallies what it lists.
     std::optional<RunLimits> runs;
     // Runs on a helper before each folder it reads, with the folder's name
     // (tests: storage that is slow to answer).

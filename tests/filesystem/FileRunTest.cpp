@@ -55,7 +55,7 @@ TEST(FileRunAddAll, JoinsExactlyWhenEveryFileOneByOneWould)
             largest = std::max(largest, std::uint64_t(size) / 1000);
         }
         FileRun atOnce = c.start;
-        EXPECT_EQ(atOnce.addAll(c.files.size(), thousands, bytes, largest, c.limits), allJoin) << c.name;
+        EXPECT_EQ(atOnce.addAll(FileRun{c.files.size(), thousands, bytes}, largest, c.limits), allJoin) << c.name;
         const FileRun expected = allJoin ? oneByOne : c.start;
         EXPECT_EQ(atOnce.files, expected.files) << c.name;
         EXPECT_EQ(atOnce.thousands, expected.thousands) << c.name;
