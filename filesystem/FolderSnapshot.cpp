@@ -33,8 +33,14 @@ void FolderSnapshot::read(std::size_t budget, const std::atomic<bool>* stop, con
             return;
         if (!listing.next(entry)) {
             complete = true;
+            // Nothing will be opened relative to a folder without
+            // subfolders: its descriptor goes now, on the thread that read
+            // it, rather than wait with the folder for the walk.
+            if (!hasSubfolders)
+                listing.close();
             return;
         }
+        hasSubfolders = hasSubfolders || (entry.isFolder && !entry.isDotOrDotDot());
         const auto nameOffset = static_cast<std::uint32_t>(names.size());
         const auto nameLength = static_cast<std::uint32_t>(entry.name.size());
         names.append(entry.name.data(), entry.name.size() + 1); // with its NUL

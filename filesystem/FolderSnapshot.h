@@ -12,7 +12,8 @@ struct FolderTask;
 
 // A folder's entries read in advance: up to a budget of entries, then the
 // open listing that continues where they end. It owns the folder's
-// descriptor, which its subfolders are opened relative to.
+// descriptor, which its subfolders are opened relative to; a folder read
+// whole that has none gives it back at once.
 //
 // Where the walk takes files in runs (FileRun) within lasting limits, a file
 // of one link that may join any such run is kept apart as a RunFile: its
@@ -56,5 +57,6 @@ struct FolderSnapshot {
     std::vector<RunFile> runFiles;
     std::uint64_t largestRunFileThousands = 0;
     bool complete = false; // `listing` has no entries left
+    bool hasSubfolders = false; // among the entries read so far
     bool readOnHelper = false; // made (and allocated) on one of the look-ahead's helpers
 };

@@ -58,13 +58,13 @@ std::size_t freeDescriptors()
     return allowed > open ? allowed - open : 0;
 }
 
-// The bound of folders read ahead: half of the free descriptors at most, the
+// The bound of descriptors held ahead: half of the free ones at most, the
 // other half staying for the folders open on the walk's path and the
 // program's own; the limit is raised first.
-std::size_t foldersAheadAllowed()
+std::size_t descriptorsAheadAllowed()
 {
     raiseDescriptorLimit();
-    return std::min(LookAheadReader::kMaxFoldersAhead, freeDescriptors() / 2);
+    return std::min(LookAheadReader::kMaxDescriptorsAhead, freeDescriptors() / 2);
 }
 
 // A read of a folder from a warm cache takes tens of microseconds, and about
@@ -194,7 +194,7 @@ private:
 LookAheadReader::LookAheadReader(LookAheadTuning tuning)
     : m_tuning(std::move(tuning))
     , m_cpus(m_tuning.cpus.value_or(cpusToRunOn()))
-    , m_maxFoldersAhead(foldersAheadAllowed())
+    , m_maxDescriptorsAhead(descriptorsAheadAllowed())
 {
     const Lock lock(m_mutex);
     const std::size_t initial = std::min(std::max<std::size_t>(m_tuning.initialHelpers, 1), m_tuning.maxHelpers);
@@ -285,6 +285,36 @@ std::size_t LookAheadReader::maxFoldersAhead() const
     return m_maxFoldersAhead;
 }
 
+std::size_t LookAheadReader::maxDescriptorsAhead() const
+{
+    const Lock lock(m_mutex);
+    return m_maxDescriptorsAhead;
+}
+
+std::size_t LookAheadReader::descriptorsAhead() const
+{
+    const Lock lock(m_mutex);
+    return m_descriptorsAhead;
+}
+
+void LookAheadReader::countAhead(const FolderSnapshot& folder)
+{
+    m_entriesAhead += folder.entries();
+    ++m_foldersAhead;
+    if (folder.listing.fd() >= 0)
+        ++m_descriptorsAhead;
+}
+
+// The folder's descriptor is as it was counted: nothing closes it before the
+// walk is done with the folder.
+void LookAheadReader::uncountAhead(const FolderSnapshot& folder)
+{
+    m_entriesAhead -= folder.entries();
+    --m_foldersAhead;
+    if (folder.listing.fd() >= 0)
+        --m_descriptorsAhead;
+}
+
 std::shared_ptr<FolderTask> LookAheadReader::nextPendingTask()
 {
     while (!m_pending.empty()) {
@@ -354,14 +384,14 @@ bool LookAheadReader::publish(Claim& claim)
         // Out of descriptors or memory: the walk reads this folder itself
         // when it gets there, and no more is read ahead than is held now.
         m_maxFoldersAhead = std::min(m_maxFoldersAhead, m_foldersAhead);
+        m_maxDescriptorsAhead = std::min(m_maxDescriptorsAhead, m_descriptorsAhead);
         task.state = FolderTask::State::Dropped;
     }
     if (task.state == FolderTask::State::Dropped)
         return false; // the walk went past it meanwhile; its descriptor closes here
     task.state = FolderTask::State::Done;
     task.result = std::move(snapshot);
-    m_entriesAhead += task.result->entries();
-    ++m_foldersAhead;
+    countAhead(*task.result);
     addChildren(task.result, &task);
     return true;
 }
@@ -483,6 +513,7 @@ bool LookAheadReader::releaseReadAhead(Lock& lock)
     m_changed.wait(lock, [this] { return m_readsInFlight == 0; });
     m_walkWaiting = false;
     m_maxFoldersAhead /= 2;
+    m_maxDescriptorsAhead /= 2;
     return held;
 }
 
@@ -609,8 +640,7 @@ std::shared_ptr<FolderSnapshot> LookAheadReader::open(const FolderLocation& wher
     if (task && task->state == FolderTask::State::Done) {
         task->state = FolderTask::State::Taken;
         snapshot = std::move(task->result);
-        m_entriesAhead -= snapshot->entries();
-        --m_foldersAhead;
+        uncountAhead(*snapshot);
     } else {
         // Not read yet, or unknown to the look-ahead: the walk reads it itself.
         if (task)
@@ -627,8 +657,7 @@ std::shared_ptr<FolderSnapshot> LookAheadReader::open(const FolderLocation& wher
 void LookAheadReader::drop(FolderTask& task)
 {
     if (task.state == FolderTask::State::Done) {
-        m_entriesAhead -= task.result->entries();
-        --m_foldersAhead;
+        uncountAhead(*task.result);
         for (FolderSnapshot::Item& item : task.result->items) {
             if (item.task)
                 drop(*item.task);

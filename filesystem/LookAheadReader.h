@@ -57,11 +57,15 @@ struct FolderTask {
 // storage, starts another, up to a ceiling (LookAheadTuning), so that many
 // folders are listed and stat-ed at once.
 //
-// What is read ahead is bounded in entries and in folders, each holding a
-// descriptor (those being read included): at most half of those the process
-// has free. Helpers that find the bounds reached sleep until the walk has
-// taken a quarter of them, so that the walk and the helpers do not wake each
-// other for every folder. The walk's own reads come first: a folder a helper
+// What is read ahead is bounded in entries, in folders, and in descriptors:
+// a folder read whole that has no subfolders gives its descriptor back at
+// once (FolderSnapshot), the others hold theirs until the walk is done with
+// them, as do those being read; at most half of those the process has free.
+// A walk that spends a while in one huge folder so lets the helpers read
+// on through thousands of small folders after it, not just the few hundred
+// descriptors allow. Helpers that find a bound reached sleep until the walk
+// has taken a quarter of it, so that the walk and the helpers do not wake
+// each other for every folder. The walk's own reads come first: a folder a helper
 // cannot open for want of descriptors or memory is left to the walk, and when
 // the walk runs short itself, everything read ahead is let go before it tries
 // again. All of it, the helper threads and every descriptor, goes with this
@@ -69,7 +73,8 @@ struct FolderTask {
 class LookAheadReader {
 public:
     static constexpr std::size_t kMaxEntriesAhead = 65536;
-    static constexpr std::size_t kMaxFoldersAhead = 512;
+    static constexpr std::size_t kMaxFoldersAhead = 4096;
+    static constexpr std::size_t kMaxDescriptorsAhead = 512;
     // Folders a helper takes at once while reads answer at once: it takes
     // the lock once for them all, not once for each.
     static constexpr std::size_t kHelperBatch = 8;
@@ -96,6 +101,8 @@ public:
     std::size_t entriesAhead() const; // read ahead and not yet taken by the walk
     std::size_t entriesReserved() const; // held for reads in flight
     std::size_t maxFoldersAhead() const;
+    std::size_t maxDescriptorsAhead() const;
+    std::size_t descriptorsAhead() const; // held by folders read ahead and not yet taken
     std::size_t helpersStarted() const;
     // Every helper waits, with nothing it may take: all was read that may
     // be, for now.
@@ -154,14 +161,20 @@ private:
     std::size_t entriesFree() const { return kMaxEntriesAhead - m_entriesAhead - m_entriesReserved.load(); }
     bool underCaps() const
     {
-        return entriesFree() > 0 && m_foldersAhead + m_readsInFlight < m_maxFoldersAhead;
+        return entriesFree() > 0 && m_foldersAhead + m_readsInFlight < m_maxFoldersAhead
+            && m_descriptorsAhead + m_readsInFlight < m_maxDescriptorsAhead;
     }
     // Room for a quarter of the bounds: what wakes a helper that found them reached.
     bool helpersHaveWork() const
     {
         return !m_pending.empty() && entriesFree() > kMaxEntriesAhead / 4
-            && m_foldersAhead + m_readsInFlight + m_maxFoldersAhead / 4 < m_maxFoldersAhead;
+            && m_foldersAhead + m_readsInFlight + m_maxFoldersAhead / 4 < m_maxFoldersAhead
+            && m_descriptorsAhead + m_readsInFlight + m_maxDescriptorsAhead / 4 < m_maxDescriptorsAhead;
     }
+    // A folder read ahead counts against the bound of folders, and, while
+    // it keeps its descriptor, against that of descriptors.
+    void countAhead(const FolderSnapshot& folder);
+    void uncountAhead(const FolderSnapshot& folder);
 
     const LookAheadTuning m_tuning;
     const std::size_t m_cpus; // the walk and its helpers run on so many at the most
@@ -200,6 +213,8 @@ private:
     std::atomic<std::size_t> m_entriesReserved = 0;
     std::size_t m_foldersAhead = 0;
     std::size_t m_maxFoldersAhead = kMaxFoldersAhead;
+    std::size_t m_descriptorsAhead = 0; // of the folders read ahead, those that hold one
+    std::size_t m_maxDescriptorsAhead = kMaxDescriptorsAhead;
     std::size_t m_readsInFlight = 0; // folders being read for the look-ahead, each with a descriptor
     std::size_t m_readByHelper = 0;
     std::atomic<bool> m_stop = false; // also read, without the lock, by reads in progress

@@ -244,7 +244,8 @@ TEST(LookAheadHelpers, WhatIsReadAheadIsWhatTheWalkComesToNext)
     // all they may before it enters each folder then finds every folder read
     // for it. Read in another order (a later part of the tree first, or
     // level by level), the bound would fill with folders the walk comes to
-    // later while it read its own folders itself.
+    // later while it read its own folders itself. Every folder but the
+    // deepest has a subfolder, and so holds its descriptor while it waits.
     TempTree tree;
     tree.folder("t");
     int folders = 0;
@@ -254,7 +255,8 @@ TEST(LookAheadHelpers, WhatIsReadAheadIsWhatTheWalkComesToNext)
         ++folders;
         for (int sub = 0; sub < 4; ++sub) {
             tree.folder(folder + "/sub" + std::to_string(sub));
-            ++folders;
+            tree.folder(folder + "/sub" + std::to_string(sub) + "/leaf");
+            folders += 2;
         }
     }
     const std::string start = tree.path("t");
@@ -291,7 +293,7 @@ TEST(LookAheadHelpers, WhatIsReadAheadIsWhatTheWalkComesToNext)
         };
         FolderContents root(reader, reader.open(FolderLocation{AT_FDCWD, start.c_str(), true}));
         walk(root);
-        return std::to_string(reader.maxFoldersAhead()) + " " + std::to_string(reader.foldersReadByHelper());
+        return std::to_string(reader.maxDescriptorsAhead()) + " " + std::to_string(reader.foldersReadByHelper());
     });
     ASSERT_TRUE(r.exitedNormally) << r.output;
     std::size_t bound = 0, readByHelper = 0;
@@ -451,22 +453,47 @@ LookAheadTuning fourHelpers()
     return tuning;
 }
 
-TEST(LookAheadResources, AtMost512FoldersAreReadAhead)
+TEST(LookAheadResources, AtMost4096FoldersAreReadAhead)
 {
-    // 700 folders, four helpers reading at once, and the walk takes nothing:
-    // the helpers fill the bound of folders and stop there.
+    // 4,200 empty folders, four helpers reading at once, and the walk takes
+    // nothing: none of them keeps a descriptor, and the helpers fill the
+    // bound of folders and stop there.
     TempTree tree;
     tree.folder("t");
-    for (int i = 0; i < 700; ++i)
+    for (int i = 0; i < 4200; ++i)
         tree.folder("t/d" + std::to_string(i));
     LookAheadReader reader(fourHelpers());
-    if (reader.maxFoldersAhead() < LookAheadReader::kMaxFoldersAhead)
-        GTEST_SKIP() << "fewer than 1,024 descriptors can be had: the bound is half of those free, "
-                     << reader.maxFoldersAhead();
     const std::string start = tree.path("t");
     FolderContents contents(reader, reader.open(FolderLocation{AT_FDCWD, start.c_str(), true}));
     waitUntilHelpersIdle(reader);
-    EXPECT_EQ(reader.foldersReadByHelper(), 512u);
+    EXPECT_EQ(reader.foldersReadByHelper(), 4096u);
+    EXPECT_EQ(reader.descriptorsAhead(), 0u);
+}
+
+TEST(LookAheadResources, AtMost512DescriptorsAreHeldAhead)
+{
+    // 700 folders of one subfolder each: every one of them keeps its
+    // descriptor for the subfolder, and the helpers stop at the bound of
+    // descriptors, having read a subfolder or so for each (those keep none).
+    TempTree tree;
+    tree.folder("t");
+    for (int i = 0; i < 700; ++i) {
+        tree.folder("t/d" + std::to_string(i));
+        tree.folder("t/d" + std::to_string(i) + "/sub");
+    }
+    LookAheadReader reader(fourHelpers());
+    if (reader.maxDescriptorsAhead() < LookAheadReader::kMaxDescriptorsAhead)
+        GTEST_SKIP() << "fewer than 1,024 descriptors can be had: the bound is half of those free, "
+                     << reader.maxDescriptorsAhead();
+    const std::string start = tree.path("t");
+    FolderContents contents(reader, reader.open(FolderLocation{AT_FDCWD, start.c_str(), true}));
+    waitUntilHelpersIdle(reader);
+    // Reads in flight count against the bound until they are done; a
+    // subfolder among them gives its descriptor back, and helpers wait for
+    // room for a quarter of the bound before they read on.
+    EXPECT_LE(reader.descriptorsAhead(), 512u);
+    EXPECT_GT(reader.descriptorsAhead(), 512u - 512u / 4);
+    EXPECT_LT(reader.foldersReadByHelper(), 2 * 512u + 8);
 }
 
 TEST(LookAheadResources, AtMost65536EntriesAreReadAhead)

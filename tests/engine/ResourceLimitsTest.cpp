@@ -202,19 +202,22 @@ TEST_F(ResourceLimits, TheLookAheadHoldsAtMostHalfTheFreeDescriptors)
         FolderContents contents(reader, reader.open(FolderLocation{AT_FDCWD, start.c_str(), true}));
         // The walk takes nothing: the helper reads up to its bound and stops.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (reader.foldersReadByHelper() < reader.maxFoldersAhead() && std::chrono::steady_clock::now() < deadline)
+        while (!reader.helpersIdle() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
         const int heldAhead = openDescriptors() - openBefore - 1; // less the start folder's
         return std::to_string(heldAhead) + " of " + std::to_string(64 - openBefore) + ", "
-            + std::to_string(reader.foldersReadByHelper()) + " read";
+            + std::to_string(reader.descriptorsAhead()) + " counted, " + std::to_string(reader.foldersReadByHelper())
+            + " read";
     });
     ASSERT_TRUE(r.exitedNormally) << r.output;
-    int held = 0, free = 0, read = 0;
-    ASSERT_EQ(std::sscanf(r.output.c_str(), "%d of %d, %d read", &held, &free, &read), 3) << r.output;
+    int held = 0, free = 0, counted = 0, read = 0;
+    ASSERT_EQ(std::sscanf(r.output.c_str(), "%d of %d, %d counted, %d read", &held, &free, &counted, &read), 4)
+        << r.output;
     EXPECT_GT(held, 0);
     EXPECT_LE(held, free / 2);
-    EXPECT_EQ(held, read);
+    EXPECT_EQ(held, counted);
+    // Each folder holds its descriptor for its subfolder, which holds none.
+    EXPECT_GT(read, held);
 }
 
 // The address space the process has mapped, in bytes.
