@@ -17,15 +17,6 @@
 
 namespace {
 
-// The record getdents64 fills in; glibc does not declare it.
-struct LinuxDirent64 {
-    ino64_t d_ino;
-    off64_t d_off;
-    unsigned short d_reclen;
-    unsigned char d_type;
-    char d_name[1];
-};
-
 // Errors that come from the state of this process or system, not from the
 // folder: another try may well succeed.
 bool isResourceShortage(int error)
@@ -225,10 +216,10 @@ FolderListing::Buffered FolderListing::buffered()
     if (m_pos >= m_end && !fill())
         return held;
     for (std::size_t at = m_pos; at < m_end;) {
-        const auto* record = reinterpret_cast<const LinuxDirent64*>(m_buffer.get() + at);
+        const Record& current = record(at);
         ++held.records;
-        held.nameBytes += record->d_reclen - offsetof(LinuxDirent64, d_name);
-        at += record->d_reclen;
+        held.nameBytes += current.d_reclen - offsetof(Record, d_name);
+        at += current.d_reclen;
     }
     return held;
 }
@@ -291,21 +282,21 @@ bool FolderListing::next(FolderEntry& entry)
     for (;;) {
         if (m_pos >= m_end && !fill())
             return false;
-        const auto* record = reinterpret_cast<const LinuxDirent64*>(m_buffer.get() + m_pos);
-        const char* name = record->d_name;
+        const Record& current = record(m_pos);
+        const char* name = current.d_name;
         entry.name = std::string_view(name);
         if (m_held && m_heldAt == m_pos) {
             // Sized already by takeFiles(), which could not take it.
             m_held = false;
-            m_pos += record->d_reclen;
+            m_pos += current.d_reclen;
             entry.facts() = m_heldFacts;
             return true;
         }
-        m_pos += record->d_reclen;
+        m_pos += current.d_reclen;
 
         entry.facts() = {};
-        entry.isFolder = record->d_type == DT_DIR;
-        entry.inode = record->d_ino;
+        entry.isFolder = current.d_type == DT_DIR;
+        entry.inode = current.d_ino;
         if (entry.isDotOrDotDot()) {
             entry.isFolder = true;
             return true;
@@ -327,44 +318,5 @@ bool FolderListing::next(FolderEntry& entry)
 
 void FolderListing::takeFiles(FileRun& run, const RunLimits& limits)
 {
-    for (;;) {
-        if (m_pos >= m_end && !fill())
-            return;
-        const auto* record = reinterpret_cast<const LinuxDirent64*>(m_buffer.get() + m_pos);
-        // A folder, an entry of unknown kind (and "." and ".."), or one
-        // sized already, is next()'s.
-        if (record->d_type == DT_DIR || record->d_type == DT_UNKNOWN || (m_held && m_heldAt == m_pos))
-            return;
-        const char* name = record->d_name;
-        if (m_rules && excluded(name)) {
-            m_pos += record->d_reclen;
-            continue;
-        }
-        struct stat st; // NOLINT(cppcoreguidelines-pro-type-member-init): fstatat fills it
-        const bool statted = ::fstatat(m_fd.get(), name, &st, AT_SYMLINK_NOFOLLOW) == 0;
-        const int error = statted ? 0 : errno;
-        if (statted && !S_ISDIR(st.st_mode)) {
-            if (onAnotherFileSystem(st)
-                || run.add(static_cast<std::int64_t>(st.st_size), static_cast<std::int64_t>(st.st_blocks) * 512,
-                           st.st_nlink, limits)) {
-                m_pos += record->d_reclen; // left out, or in the run
-                continue;
-            }
-        }
-        // Kept for next(), which would size it the same: a file the run
-        // cannot take, a folder, or an entry that could not be sized.
-        EntryFacts facts;
-        facts.inode = record->d_ino;
-        const Sized outcome = statted ? sized(st, facts) : sizingFailed(error, facts);
-        if (outcome == Sized::Skipped) {
-            m_pos += record->d_reclen;
-            continue;
-        }
-        if (outcome == Sized::Stopped)
-            return;
-        m_held = true;
-        m_heldAt = m_pos;
-        m_heldFacts = facts;
-        return;
-    }
+    takeFiles(run, limits, [](const char*) { return true; });
 }

@@ -6,8 +6,11 @@
 #include "ListingBuffer.h"
 #include "UniqueFd.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -33,6 +36,10 @@ public:
     // The files that come next, as far as the limits let them, added to
     // `run` in place of as many calls of next().
     void takeFiles(FileRun& run, const RunLimits& limits);
+    // The same, telling `taken` the name of each file the run took (and
+    // stopping after one where it returns false).
+    template <class Taken>
+    void takeFiles(FileRun& run, const RunLimits& limits, Taken&& taken);
     // What the listing holds read from the folder and not yet given: its
     // records, and at most so many bytes of their names (NULs included).
     // Reads the folder's next piece first if none is held.
@@ -65,6 +72,16 @@ public:
 
 private:
     enum class Sized { Listed, Skipped, Stopped };
+
+    // The record getdents64 fills in; glibc does not declare it.
+    struct Record {
+        ino64_t d_ino;
+        off64_t d_off;
+        unsigned short d_reclen;
+        unsigned char d_type;
+        char d_name[1];
+    };
+    const Record& record(std::size_t at) { return *reinterpret_cast<const Record*>(m_buffer.get() + at); }
 
     bool fill();
     Sized size(const char* name, EntryFacts& facts);
@@ -99,3 +116,53 @@ private:
     dev_t m_device = 0;        // this folder's
     std::shared_ptr<const MountTrail> m_trail;
 };
+
+template <class Taken>
+void FolderListing::takeFiles(FileRun& run, const RunLimits& limits, Taken&& taken)
+{
+    for (;;) {
+        if (m_pos >= m_end && !fill())
+            return;
+        const Record& current = record(m_pos);
+        // A folder, an entry of unknown kind (and "." and ".."), or one
+        // sized already, is next()'s.
+        if (current.d_type == DT_DIR || current.d_type == DT_UNKNOWN || (m_held && m_heldAt == m_pos))
+            return;
+        const char* name = current.d_name;
+        if (m_rules && excluded(name)) {
+            m_pos += current.d_reclen;
+            continue;
+        }
+        struct stat st; // NOLINT(cppcoreguidelines-pro-type-member-init): fstatat fills it
+        const bool statted = ::fstatat(m_fd.get(), name, &st, AT_SYMLINK_NOFOLLOW) == 0;
+        const int error = statted ? 0 : errno;
+        if (statted && !S_ISDIR(st.st_mode)) {
+            if (onAnotherFileSystem(st)) {
+                m_pos += current.d_reclen; // left out
+                continue;
+            }
+            if (run.add(static_cast<std::int64_t>(st.st_size), static_cast<std::int64_t>(st.st_blocks) * 512,
+                        st.st_nlink, limits)) {
+                m_pos += current.d_reclen;
+                if (!taken(name))
+                    return;
+                continue;
+            }
+        }
+        // Kept for next(), which would size it the same: a file the run
+        // cannot take, a folder, or an entry that could not be sized.
+        EntryFacts facts;
+        facts.inode = current.d_ino;
+        const Sized outcome = statted ? sized(st, facts) : sizingFailed(error, facts);
+        if (outcome == Sized::Skipped) {
+            m_pos += current.d_reclen;
+            continue;
+        }
+        if (outcome == Sized::Stopped)
+            return;
+        m_held = true;
+        m_heldAt = m_pos;
+        m_heldFacts = facts;
+        return;
+    }
+}

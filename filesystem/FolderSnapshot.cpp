@@ -1,6 +1,7 @@
 #include "FolderSnapshot.h"
 
 #include <algorithm>
+#include <string>
 
 void FolderSnapshot::read(std::size_t budget, const std::atomic<bool>* stop, const RunLimits* runs)
 {
@@ -28,9 +29,22 @@ void FolderSnapshot::read(std::size_t budget, const std::atomic<bool>* stop, con
         allRunFiles.thousands = runFiles.back().thousandsThrough;
         allRunFiles.bytes = runFiles.back().bytesThrough;
     }
+    const auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
     while (entries() < budget) {
-        if (stop && stop->load(std::memory_order_relaxed))
+        if (stopped())
             return;
+        if (runs) {
+            // The files that join straight from the listing, within the budget.
+            RunLimits forRunFiles = *runs;
+            forRunFiles.singleLinks = true;
+            forRunFiles.files = std::min<std::uint64_t>(runs->files, allRunFiles.files + (budget - entries()));
+            listing.takeFiles(allRunFiles, forRunFiles, [this, &allRunFiles, &stopped](const char* name) {
+                keepRunFile(name, allRunFiles);
+                return !stopped();
+            });
+            if (entries() >= budget || stopped())
+                return;
+        }
         if (!listing.next(entry)) {
             complete = true;
             // Nothing will be opened relative to a folder without
@@ -41,18 +55,24 @@ void FolderSnapshot::read(std::size_t budget, const std::atomic<bool>* stop, con
             return;
         }
         hasSubfolders = hasSubfolders || (entry.isFolder && !entry.isDotOrDotDot());
+        // Only a file of one link: nobody asks where else it is.
+        if (runs && entry.linkCount == 1 && allRunFiles.add(entry.facts(), *runs)) {
+            keepRunFile(entry.name.data(), allRunFiles);
+            continue;
+        }
         const auto nameOffset = static_cast<std::uint32_t>(names.size());
         const auto nameLength = static_cast<std::uint32_t>(entry.name.size());
         names.append(entry.name.data(), entry.name.size() + 1); // with its NUL
-        // Only a file of one link: nobody asks where else it is.
-        if (runs && entry.linkCount == 1) {
-            const std::uint64_t thousandsBefore = allRunFiles.thousands;
-            if (allRunFiles.add(entry.facts(), *runs)) {
-                runFiles.push_back(RunFile{allRunFiles.thousands, allRunFiles.bytes, nameOffset, nameLength});
-                largestRunFileThousands = std::max(largestRunFileThousands, allRunFiles.thousands - thousandsBefore);
-                continue;
-            }
-        }
         items.push_back(Item{nameOffset, nameLength, entry.facts(), nullptr, static_cast<std::uint32_t>(runFiles.size())});
     }
+}
+
+void FolderSnapshot::keepRunFile(const char* name, const FileRun& allRunFiles)
+{
+    const std::uint64_t thousandsBefore = runFiles.empty() ? 0 : runFiles.back().thousandsThrough;
+    const auto nameOffset = static_cast<std::uint32_t>(names.size());
+    const auto nameLength = static_cast<std::uint32_t>(std::char_traits<char>::length(name));
+    names.append(name, nameLength + 1); // with its NUL
+    runFiles.push_back(RunFile{allRunFiles.thousands, allRunFiles.bytes, nameOffset, nameLength});
+    largestRunFileThousands = std::max(largestRunFileThousands, allRunFiles.thousands - thousandsBefore);
 }

@@ -59,4 +59,9 @@ struct FolderSnapshot {
     bool complete = false; // `listing` has no entries left
     bool hasSubfolders = false; // among the entries read so far
     bool readOnHelper = false; // made (and allocated) on one of the look-ahead's helpers
+
+private:
+    // Keeps the file `name` as the RunFile that brought the sums of all
+    // RunFiles to `allRunFiles`.
+    void keepRunFile(const char* name, const FileRun& allRunFiles);
 };
