@@ -3,7 +3,11 @@
 // fstatat, relative to the folder's own descriptor, in no order and with no
 // report: what the walk's own thread would cost if it did nothing but read.
 // Prints the entries, folders and bytes it counted.
-//   bench-floor THREADS FOLDER
+//   bench-floor [--share-every-folder] THREADS FOLDER
+// A thread lists a subfolder itself while the others have work; with
+// --share-every-folder every subfolder goes to the stack, for any thread to
+// take: what handing each folder from one thread to another costs a walk
+// (the other thread's caches, the stack's lock) before any order or report.
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -75,9 +79,9 @@ struct Counts {
 };
 
 // Lists one folder and closes it; a subfolder goes to the stack while other
-// threads want work, else it is listed here at once (so that few folders
-// wait open).
-void listFolder(int fd, FolderStack& stack, Counts& counts, std::vector<char>& buffer)
+// threads want work (or always, `shareEvery`), else it is listed here at
+// once (so that few folders wait open).
+void listFolder(int fd, FolderStack& stack, Counts& counts, std::vector<char>& buffer, bool shareEvery)
 {
     for (;;) {
         const long got = ::syscall(SYS_getdents64, fd, buffer.data(), buffer.size());
@@ -97,10 +101,10 @@ void listFolder(int fd, FolderStack& stack, Counts& counts, std::vector<char>& b
                 const int child = ::openat(fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
                 if (child < 0)
                     continue;
-                if (stack.wanted())
+                if (shareEvery || stack.wanted())
                     stack.push(child);
                 else
-                    listFolder(child, stack, counts, buffer);
+                    listFolder(child, stack, counts, buffer, shareEvery);
                 continue;
             }
             struct stat st {};
@@ -111,19 +115,24 @@ void listFolder(int fd, FolderStack& stack, Counts& counts, std::vector<char>& b
     ::close(fd);
 }
 
-void listFolders(FolderStack& stack, Counts& counts)
+void listFolders(FolderStack& stack, Counts& counts, bool shareEvery)
 {
     std::vector<char> buffer(1 << 16);
     for (int fd = stack.take(false); fd >= 0; fd = stack.take(true))
-        listFolder(fd, stack, counts, buffer);
+        listFolder(fd, stack, counts, buffer, shareEvery);
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    const bool shareEvery = argc > 1 && std::strcmp(argv[1], "--share-every-folder") == 0;
+    if (shareEvery) {
+        --argc;
+        ++argv;
+    }
     if (argc != 3 || std::atoi(argv[1]) < 1) {
-        std::fprintf(stderr, "usage: bench-floor THREADS FOLDER\n");
+        std::fprintf(stderr, "usage: bench-floor [--share-every-folder] THREADS FOLDER\n");
         return 2;
     }
     // Folders wait on the stack open: let as many be open as the system allows.
@@ -143,7 +152,8 @@ int main(int argc, char* argv[])
     std::vector<Counts> counts(static_cast<std::size_t>(threads));
     std::vector<std::thread> workers;
     for (int i = 0; i < threads; ++i)
-        workers.emplace_back([&stack, &counts, i] { listFolders(stack, counts[std::size_t(i)]); });
+        workers.emplace_back(
+            [&stack, &counts, i, shareEvery] { listFolders(stack, counts[std::size_t(i)], shareEvery); });
     for (std::thread& worker : workers)
         worker.join();
     Counts total;

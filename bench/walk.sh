@@ -2,7 +2,8 @@
 # The walk benchmark, warm cache, interleaved runs: treeweigh-report
 # --all-levels (and --no-look-ahead, and saving the scan plain, gzip- and
 # Zstandard-compressed) against du -sb and the floor (bench-floor: two
-# threads on a stack of folders, no order, no report) on two trees; then the report of the
+# threads on a stack of folders, no order, no report; and the same handing
+# every folder to the stack, --share-every-folder) on two trees; then the report of the
 # first tree from its saved scan against its walk:
 #  - about 300,000 files in 20,000 folders ($TREEWEIGH_FIXTURE, default /tmp/treeweigh-walk-fixture);
 #  - 300 folders of 1,000 empty folders each ($TREEWEIGH_DENSE_FIXTURE, default /tmp/treeweigh-dense-fixture);
@@ -22,7 +23,8 @@ scans=$(mktemp -d)
 trap 'rm -rf "$scans"' EXIT
 for tree in "$fixture" "$dense" "$real"; do
   echo "== $tree (load average: $(cut -d' ' -f1-3 /proc/loadavg))"
-  commands=(-- du -sb "$tree" -- build/bin/bench-floor 2 "$tree" -- build/bin/treeweigh-report --all-levels "$tree"
+  commands=(-- du -sb "$tree" -- build/bin/bench-floor 2 "$tree" -- build/bin/bench-floor --share-every-folder 2 "$tree"
+            -- build/bin/treeweigh-report --all-levels "$tree"
             -- build/bin/treeweigh-report --all-levels --no-look-ahead "$tree"
             -- build/bin/treeweigh-report --all-levels --save-scan="$scans/scan.json" "$tree"
             -- build/bin/treeweigh-report --all-levels --save-scan="$scans/scan.json.gz" "$tree"
