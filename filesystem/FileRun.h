@@ -21,7 +21,7 @@ struct FileRun {
     // when the walk must take it on its own.
     bool add(std::int64_t size, std::int64_t diskSize, std::uint64_t links, const RunLimits& limits)
     {
-        if (files >= limits.files || (links > 1 && (limits.diskUsage || limits.singleLinks)))
+        if (files >= limits.files || (limits.diskUsage && links > 1))
             return false;
         const std::int64_t counted = limits.diskUsage ? diskSize : size;
         if (counted < 0)

@@ -318,5 +318,5 @@ bool FolderListing::next(FolderEntry& entry)
 
 void FolderListing::takeFiles(FileRun& run, const RunLimits& limits)
 {
-    takeFiles(run, limits, [](const char*) { return true; });
+    takeFiles(run, limits, false, [](const char*) { return true; });
 }

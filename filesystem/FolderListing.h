@@ -37,9 +37,10 @@ public:
     // `run` in place of as many calls of next().
     void takeFiles(FileRun& run, const RunLimits& limits);
     // The same, telling `taken` the name of each file the run took (and
-    // stopping after one where it returns false).
+    // stopping after one where it returns false); with `singleLinks`, only
+    // files of a single hard link join, whatever the limits.
     template <class Taken>
-    void takeFiles(FileRun& run, const RunLimits& limits, Taken&& taken);
+    void takeFiles(FileRun& run, const RunLimits& limits, bool singleLinks, Taken&& taken);
     // What the listing holds read from the folder and not yet given: its
     // records, and at most so many bytes of their names (NULs included).
     // Reads the folder's next piece first if none is held.
@@ -118,7 +119,7 @@ private:
 };
 
 template <class Taken>
-void FolderListing::takeFiles(FileRun& run, const RunLimits& limits, Taken&& taken)
+void FolderListing::takeFiles(FileRun& run, const RunLimits& limits, const bool singleLinks, Taken&& taken)
 {
     for (;;) {
         if (m_pos >= m_end && !fill())
@@ -141,8 +142,9 @@ void FolderListing::takeFiles(FileRun& run, const RunLimits& limits, Taken&& tak
                 m_pos += current.d_reclen; // left out
                 continue;
             }
-            if (run.add(static_cast<std::int64_t>(st.st_size), static_cast<std::int64_t>(st.st_blocks) * 512,
-                        st.st_nlink, limits)) {
+            if (!(singleLinks && st.st_nlink > 1)
+                && run.add(static_cast<std::int64_t>(st.st_size), static_cast<std::int64_t>(st.st_blocks) * 512,
+                           st.st_nlink, limits)) {
                 m_pos += current.d_reclen;
                 if (!taken(name))
                     return;

@@ -34,11 +34,11 @@ void FolderSnapshot::read(std::size_t budget, const std::atomic<bool>* stop, con
         if (stopped())
             return;
         if (runs) {
-            // The files that join straight from the listing, within the budget.
+            // The files that join straight from the listing, within the
+            // budget; only a file of one link: nobody asks where else it is.
             RunLimits forRunFiles = *runs;
-            forRunFiles.singleLinks = true;
             forRunFiles.files = std::min<std::uint64_t>(runs->files, allRunFiles.files + (budget - entries()));
-            listing.takeFiles(allRunFiles, forRunFiles, [this, &allRunFiles, &stopped](const char* name) {
+            listing.takeFiles(allRunFiles, forRunFiles, true, [this, &allRunFiles, &stopped](const char* name) {
                 keepRunFile(name, allRunFiles);
                 return !stopped();
             });

@@ -15,8 +15,4 @@ struct RunLimits {
     // Files are sized by the space they take on disk; a file with several
     // hard links ends the run, since it counts only where it is met first.
     bool diskUsage = false;
-    // Only files of a single hard link join, whatever the sizes: for runs
-    // whose files are kept apart from the entries where a file's other
-    // places would matter (FolderSnapshot).
-    bool singleLinks = false;
 };
