@@ -46,7 +46,7 @@ bool FolderContents::next(FolderEntry& entry)
     }
     if (m_next < m_snapshot->items.size()) {
         const FolderSnapshot::Item& item = m_snapshot->items[m_next++];
-        entry.name = std::string_view(m_snapshot->names.data() + item.nameOffset, item.nameLength);
+        entry.name = m_snapshot->nameOf(item);
         entry.facts() = item.facts;
         m_lastName = entry.name.data();
         m_lastInode = entry.inode;

@@ -50,12 +50,12 @@ void FolderSnapshot::read(std::size_t budget, const std::atomic<bool>* stop, con
             // Nothing will be opened relative to a folder without
             // subfolders: its descriptor goes now, on the thread that read
             // it, rather than wait with the folder for the walk.
-            if (!hasSubfolders)
+            if (!hasSubfolders())
                 listing.close();
             return;
         }
-        hasSubfolders = hasSubfolders || (entry.isFolder && !entry.isDotOrDotDot());
-        // Only a file of one link: nobody asks where else it is.
+        // An entry of unknown kind that next() found to be a file may join
+        // the RunFiles too (only a file of one link, as above).
         if (runs && entry.linkCount == 1 && allRunFiles.add(entry.facts(), *runs)) {
             keepRunFile(entry.name.data(), allRunFiles);
             continue;
@@ -75,4 +75,15 @@ void FolderSnapshot::keepRunFile(const char* name, const FileRun& allRunFiles)
     names.append(name, nameLength + 1); // with its NUL
     runFiles.push_back(RunFile{allRunFiles.thousands, allRunFiles.bytes, nameOffset, nameLength});
     largestRunFileThousands = std::max(largestRunFileThousands, allRunFiles.thousands - thousandsBefore);
+}
+
+bool FolderSnapshot::isSubfolder(const Item& item) const
+{
+    const std::string_view name = nameOf(item);
+    return item.facts.isFolder && name != "." && name != "..";
+}
+
+bool FolderSnapshot::hasSubfolders() const
+{
+    return std::any_of(items.begin(), items.end(), [this](const Item& item) { return isSubfolder(item); });
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct FolderTask;
@@ -50,6 +51,9 @@ struct FolderSnapshot {
     void read(std::size_t budget, const std::atomic<bool>* stop = nullptr, const RunLimits* runs = nullptr);
 
     std::size_t entries() const { return items.size() + runFiles.size(); }
+    std::string_view nameOf(const Item& item) const { return {names.data() + item.nameOffset, item.nameLength}; }
+    // A folder among the entries, not "." or "..".
+    bool isSubfolder(const Item& item) const;
 
     FolderListing listing;
     std::string names; // every name, NUL-terminated
@@ -57,10 +61,10 @@ struct FolderSnapshot {
     std::vector<RunFile> runFiles;
     std::uint64_t largestRunFileThousands = 0;
     bool complete = false; // `listing` has no entries left
-    bool hasSubfolders = false; // among the entries read so far
     bool readOnHelper = false; // made (and allocated) on one of the look-ahead's helpers
 
 private:
+    bool hasSubfolders() const; // among the entries read
     // Keeps the file `name` as the RunFile that brought the sums of all
     // RunFiles to `allRunFiles`.
     void keepRunFile(const char* name, const FileRun& allRunFiles);

@@ -279,12 +279,6 @@ std::size_t LookAheadReader::entriesReserved() const
     return m_entriesReserved;
 }
 
-std::size_t LookAheadReader::maxFoldersAhead() const
-{
-    const Lock lock(m_mutex);
-    return m_maxFoldersAhead;
-}
-
 std::size_t LookAheadReader::maxDescriptorsAhead() const
 {
     const Lock lock(m_mutex);
@@ -531,8 +525,7 @@ bool LookAheadReader::mayEnter(std::string_view name) const
 void LookAheadReader::addChildren(const std::shared_ptr<FolderSnapshot>& snapshot, const FolderTask* own)
 {
     const auto mayBeRead = [this, &snapshot](const FolderSnapshot::Item& item) {
-        const std::string_view name(snapshot->names.data() + item.nameOffset, item.nameLength);
-        return item.facts.isFolder && name != "." && name != ".." && mayEnter(name);
+        return snapshot->isSubfolder(item) && mayEnter(snapshot->nameOf(item));
     };
     const auto count = static_cast<std::size_t>(std::count_if(snapshot->items.begin(), snapshot->items.end(), mayBeRead));
     if (count == 0)
@@ -549,7 +542,7 @@ void LookAheadReader::addChildren(const std::shared_ptr<FolderSnapshot>& snapsho
         const auto index = static_cast<std::uint32_t>(children.size());
         item.task = std::shared_ptr<FolderTask>(tasks, &(*tasks)[index]);
         item.task->parent = snapshot;
-        item.task->name = snapshot->names.data() + item.nameOffset;
+        item.task->name = snapshot->nameOf(item).data();
         item.task->inode = item.facts.inode;
         item.task->parentPlace = place;
         item.task->index = index;

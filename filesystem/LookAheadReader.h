@@ -61,14 +61,14 @@ struct FolderTask {
 // a folder read whole that has no subfolders gives its descriptor back at
 // once (FolderSnapshot), the others hold theirs until the walk is done with
 // them, as do those being read; at most half of those the process has free.
-// A walk that spends a while in one huge folder so lets the helpers read
-// on through thousands of small folders after it, not just the few hundred
+// A walk that spends a while in one huge folder so lets the helpers read on
+// through thousands of small folders after it, not just the few hundred
 // descriptors allow. Helpers that find a bound reached sleep until the walk
 // has taken a quarter of it, so that the walk and the helpers do not wake
-// each other for every folder. The walk's own reads come first: a folder a helper
-// cannot open for want of descriptors or memory is left to the walk, and when
-// the walk runs short itself, everything read ahead is let go before it tries
-// again. All of it, the helper threads and every descriptor, goes with this
+// each other for every folder. The walk's own reads come first: a folder a
+// helper cannot open for want of descriptors or memory is left to the walk,
+// and when the walk runs short itself, everything read ahead is let go
+// before it tries again. All of it, the helper threads and every descriptor, goes with this
 // object; a helper stops within the entry it is reading.
 class LookAheadReader {
 public:
@@ -100,7 +100,6 @@ public:
     std::size_t foldersReadByHelper() const;
     std::size_t entriesAhead() const; // read ahead and not yet taken by the walk
     std::size_t entriesReserved() const; // held for reads in flight
-    std::size_t maxFoldersAhead() const;
     std::size_t maxDescriptorsAhead() const;
     std::size_t descriptorsAhead() const; // held by folders read ahead and not yet taken
     std::size_t helpersStarted() const;

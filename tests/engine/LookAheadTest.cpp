@@ -517,8 +517,6 @@ TEST(LookAheadResources, AtMost65536EntriesAreReadAhead)
     const std::string start = tree.path("t");
     {
         LookAheadReader reader;
-        if (reader.maxFoldersAhead() < 400)
-            GTEST_SKIP() << "fewer than 800 descriptors can be had: the bound of folders comes first";
         FolderContents contents(reader, reader.open(FolderLocation{AT_FDCWD, start.c_str(), true}));
         waitUntilHelpersIdle(reader);
         EXPECT_EQ(reader.entriesAhead(), 65536u);
